@@ -149,4 +149,53 @@ inline constexpr std::array<std::string_view, kLensParameterCount> kLensParamete
     "cyl", "dg", "dg2", "abf", "d0", "d1", "d2", "d3", "vb", "bev", "rb", "bb",
     "err3", "sw1", "spt", "r21", "r22", "r23", "ovdi", "r11", "r12", "r13", "r31", "r32", "r33"};
 
+
+// The state of the one fitting in progress, owned by the main window.
+// Order-side state lives with the order components.
+struct TFittingState {
+    std::string ausgtyp;        // keratoconus variant suffix "-N", "-F", "-I"
+    bool konturok = false;      // a contour run completed for this geometry
+    bool neu = true;            // new fitting: no stored values loaded
+    bool normlage = true;       // flat meridian near the horizontal
+    bool neuewl = false;        // stored soft lens of the current format
+    TRadSatz ra{};
+    bool weich = false;         // soft-lens mode
+    bool torisch = false;       // a toric design is selected
+    bool grfrei = false;        // handlers may act
+    bool altewerte = false;     // stored fitting string handed over
+    bool norev = true;          // multi-curve radii are not reverse
+    bool TelkFirst = false;     // proposal starts with TELK
+    int seite = kNoFamily;      // current family index
+    int bildnr = 0;             // image number from the hand-over
+    int aend = 0;               // change code handed back in the fitting string
+    int memozahl = 0;
+    int status = 0;             // order status code in the fitting string
+    int zufall = 0;             // random 0 or 1 drawn at start
+    std::string sprache;        // language tag from the hand-over
+    std::string kerastr;        // keratoconus stage text
+    std::string anpstr = "X";   // stored fitting string, "X" = none
+    std::string auge = "-";     // eye, "-" = unknown
+    std::string kommi;          // commission (customer name)
+    std::string gebdat = "01012999";
+    std::string anpdat = "01011999";
+    std::string anpzeit = "000000";
+    std::string DatabaseName;
+    std::string rdmin3 = "r-Differenz mind. 0,3 mm ! ";
+    std::string rdmin2 = "r-Differenz mind. 0,2 mm ! ";
+    TScrolldaten m{};
+    TWeidat wd{};
+    TIndic indic{};
+    TVIS vis{};
+    std::uint8_t kcwahl = 0;    // keratoconus answer: 0 not asked, 1 declined, 2 confirmed
+    std::string ParentApp;
+    std::string DataDir;
+    std::string CurrentLanguage;
+    std::string FEATURE;
+    bool VantoSetTag = false, TelkSetTag = false, ZUSetTag = false, KeraSetTag = false;
+    bool PorlenSetTag = false, SollantaSetTag = false, PorlenGeoSetTag = false;
+    bool ACLCalculate = true;
+    bool FileTransfer = true;
+    bool OnLineOrder = false;
+};
+
 }  // namespace kepo
