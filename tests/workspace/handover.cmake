@@ -1,0 +1,4 @@
+kepo_add_gtest(kepo_handover_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/handover_import_test.cpp
+  LIBS kepo_handover)
