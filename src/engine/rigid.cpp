@@ -15,6 +15,37 @@ double ClampRadius(double r) { return std::clamp(r, kRadiusMin, kRadiusMax); }
 // Central radii differing by more than this add one 0.05 step to the base curve.
 bool MarkedlyToric(const TRadSatz& ra) { return std::fabs(ra[0] - ra[1]) > 0.35; }
 
+// Trunc((dg - 10.2) * 5) of the reverse design's outer zone, with 10.2 held as
+// an 80-bit extended constant as the established results were computed: dg
+// 10.6 gives 1 (outer zone 9.3), where plain double arithmetic gives 2.
+// Portable and exact: a = dg - 10.2 is exact (Sterbenz), 10.2L - 10.2 is
+// 0x1.998p-51, 5a = p + pErr exactly, so X = p + pErr - 5*0x1.998p-51 can be
+// compared with the integers next to p without rounding away its sign.
+double ReverseOuterZoneSteps(double dg) {
+    constexpr double kRest = 5.0 * 0x1.998p-51;  // exact
+    const double a = dg - 10.2;
+    const double p = 5.0 * a;
+    const double pErr = std::fma(5.0, a, -p);
+    // Sign of X - m for an integer m near p: (p - m) - kRest is exact where it
+    // is small, and adding pErr then keeps the sign.
+    auto compare = [&](double m) { return ((p - m) - kRest) + pErr; };
+    double k = std::trunc(p);
+    if (compare(0.0) >= 0.0) {  // X >= 0: largest k <= X
+        if (compare(k) < 0.0) {
+            k -= 1.0;
+        } else if (compare(k + 1.0) >= 0.0) {
+            k += 1.0;
+        }
+    } else {  // X < 0: smallest k >= X
+        if (compare(k - 1.0) <= 0.0) {
+            k -= 1.0;
+        } else if (compare(k) > 0.0) {
+            k += 1.0;
+        }
+    }
+    return k == 0.0 ? 0.0 : k;
+}
+
 }  // namespace
 
 double StandardTotalDiameter() { return 9.2; }
@@ -268,7 +299,7 @@ void ZuReverseDesign(TScrolldaten& m, int level) {
     m.d0 = 7.8;
     if (m.dg - m.d0 < 1.2) m.d0 = m.dg - 1.2;
     m.d1 = 8.2;
-    m.d2 = std::trunc((m.dg - 10.2) * 5.0) / 10.0 + 9.2;
+    m.d2 = ReverseOuterZoneSteps(m.dg) / 10.0 + 9.2;
     // Caps only: the zones never come closer to the edge than 1.1 and 0.8.
     if (m.dg - m.d1 < 1.1) m.d1 = m.dg - 1.1;
     if (m.dg - m.d2 < 0.8) m.d2 = m.dg - 0.8;
