@@ -389,6 +389,32 @@ TEST(ProposeRigidLensRules, RadiiStayClampedOnExtremeCorneas) {
     }
 }
 
+TEST(ProposeRigidLensRules, ExtremeMeasuredEccentricityStaysFinite) {
+    // A mean corneal eccentricity of 1.9 or more makes the unclamped sag model
+    // meet a conic that never reaches the 30° slope (e * sin 30° >= 1).
+    static const double kMeasured[4] = {2.2, 2.0, 2.4, 2.1};
+    const TRadSatz ra = Cornea(7.6, 7.4, 0.0, 12.1, kMeasured);
+    for (int mode : {kProposeFull, kProposeKeepEcc, kProposeKeepRadius}) {
+        TScrolldaten m;
+        m.dg = kDgFromIris;
+        m.r0 = 7.5;
+        m.eps = 0.6;
+        int seite = mode == kProposeFull ? kNoFamily : kFamilyVanto;
+        ProposeRigidLens(ra, m, mode, seite, false);
+        EXPECT_TRUE(std::isfinite(m.r0)) << mode;
+        EXPECT_GE(m.r0, kRadiusMin);
+        EXPECT_LE(m.r0, kRadiusMax);
+        EXPECT_TRUE(OnGrid(m.eps, 10)) << m.eps;
+        if (mode == kProposeFull) {
+            EXPECT_EQ(seite, kFamilyVanto);
+            EXPECT_NEAR(m.eps, 0.9, kTol);
+        }
+        ProposeKeratoconusLens(false, ra, m, 0);
+        EXPECT_TRUE(std::isfinite(m.r0));
+        EXPECT_GE(m.r0, RoundTo((7.6 + 7.4) / 2, 20) - kTol);
+    }
+}
+
 TEST(KeratoconusProposal, BaseCurveAndAsphericity) {
     static const double kMeasured[4] = {0.95, 0.9, 1.05, 0.98};
     const TRadSatz kc = Cornea(6.4, 5.9, 0.0, 11.6, kMeasured);
