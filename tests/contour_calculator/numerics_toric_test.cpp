@@ -1,0 +1,300 @@
+// Toric and quadrant contours: meridian counts, interpolation, axis sectors,
+// profile radii, range codes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "contour_calculator/contour_numerics.h"
+#include "contour_calculator/toric_contour.h"
+
+namespace kepo::contour {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+double Sphere(double y, double r) { return r - std::sqrt(r * r - y * y); }
+
+TCalcLens BaseLens(double dg) {
+    TCalcLens lens;
+    lens.dg = dg - 0.001;
+    lens.phi1 = 14;
+    lens.phi2 = 30;
+    lens.SampleStep = 0.1;
+    lens.IntegrationStep = 0.01;
+    lens.GrowthOffset = 0.01;
+    lens.IntegrationThreshold = 0.05;
+    lens.GrowthSlopeFactor = 2;
+    return lens;
+}
+
+// Sag of meridian m, sample j.
+double At(const TContourResult& r, int m, int j) { return r.Sags[m * r.SamplesPerMeridian + j]; }
+
+// Profile b recovered from a meridian: z = za cos^2 b + zb sin^2 b.
+double OtherProfile(const TContourResult& r, int m, int j, int a) {
+    const double beta = (m % 25) * 2 * kPi / 100;
+    const double c2 = std::cos(beta) * std::cos(beta), s2 = std::sin(beta) * std::sin(beta);
+    return (At(r, m, j) - At(r, a, j) * c2) / s2;
+}
+
+TEST(NumericsToric, WriteMeridiansInterpolates) {
+    std::array<std::vector<double>, 4> p = {std::vector<double>{1.0, 2.0}, {3.0, 6.0}, {5.0, 10.0}, {7.0, 14.0}};
+    std::vector<double> out;
+    WriteMeridians(p, 25, out);
+    ASSERT_EQ(out.size(), 50u);
+    EXPECT_DOUBLE_EQ(out[0], 1.0);
+    const double s2 = std::pow(std::sin(10 * 3.6 * kPi / 180), 2);
+    EXPECT_NEAR(out[20], 1.0 + 2.0 * s2, 1e-12);
+    EXPECT_NEAR(out[21], 2.0 + 4.0 * s2, 1e-12);
+    out.clear();
+    WriteMeridians(p, 100, out);
+    ASSERT_EQ(out.size(), 200u);
+    EXPECT_DOUBLE_EQ(out[50], 3.0);   // meridian 25 = profile 1
+    EXPECT_DOUBLE_EQ(out[150], 7.0);  // meridian 75 = profile 3
+    const double s24 = std::pow(std::sin(24 * 3.6 * kPi / 180), 2);
+    EXPECT_NEAR(out[198], 7.0 + (1.0 - 7.0) * s24, 1e-12);  // quarter 3 -> 0
+}
+
+TEST(NumericsToric, QuadrantAxisSectors) {
+    struct Case {
+        double deg;
+        std::array<int, 4> sets;
+    };
+    const Case cases[] = {{100, {3, 2, 1, 0}}, {300, {3, 2, 1, 0}}, {90, {1, 0, 3, 2}}, {60, {1, 0, 3, 2}},
+                          {270, {1, 0, 3, 2}}, {30, {0, 3, 2, 1}},  {170, {0, 3, 2, 1}}, {45, {0, 3, 2, 1}},
+                          {135, {0, 3, 2, 1}}, {350, {0, 3, 2, 1}}, {0, {0, 3, 2, 1}}};
+    for (const Case& c : cases) EXPECT_EQ(QuadrantDataSets(c.deg * kPi / 180), c.sets) << c.deg;
+}
+
+TEST(NumericsToric, ToricAsphericWrites25Meridians) {
+    TCalcLens lens = BaseLens(9.6);
+    TCalcToric toric;
+    toric.Toric = true;
+    toric.eps1 = 0.4;
+    toric.r0fl = 7.8;
+    toric.r0st = 7.5;
+    toric.NumCurves = 0;
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    ASSERT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Message, "  ");
+    EXPECT_EQ(r.Meridians, 25);
+    EXPECT_EQ(r.SamplesPerMeridian, 49);
+    EXPECT_EQ(r.Sags.size(), 25u * 49u);
+    const double P = 7.8 * std::sin(14 * kPi / 180);
+    for (int j = 0; j * 0.1 <= P; ++j) EXPECT_NEAR(At(r, 0, j), Sphere(j * 0.1, 7.8), 1e-12);
+    // Steep profile recovered from meridian 24: sphere 7.5 up to its P.
+    const double Pst = 7.5 * std::sin(14 * kPi / 180);
+    for (int j = 1; j * 0.1 <= Pst; ++j) EXPECT_NEAR(OtherProfile(r, 24, j, 0), Sphere(j * 0.1, 7.5), 1e-9);
+    EXPECT_DOUBLE_EQ(lens.d1, 15.0);
+    EXPECT_DOUBLE_EQ(lens.IntegrationThreshold, 0.0);
+}
+
+TEST(NumericsToric, Eps3PresentMakesSteepMeridianSpherical) {
+    TCalcLens lens = BaseLens(9.6);
+    TCalcToric toric;
+    toric.Toric = true;
+    toric.eps1 = 0.4;
+    toric.Eps3Present = true;
+    toric.r0fl = 7.8;
+    toric.r0st = 7.5;
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    ASSERT_EQ(r.Code, 0);
+    for (int j = 1; j < 49; ++j) EXPECT_NEAR(OtherProfile(r, 24, j, 0), Sphere(j * 0.1, 7.5), 1e-9) << j;
+    // Flat meridian: growth with -0.4 in prolate form: flatter than the sphere.
+    EXPECT_LT(At(r, 0, 48), Sphere(4.8, 7.8));
+}
+
+TCalcToric QuadrantLens(TCalcLens& lens, double eps) {
+    lens = BaseLens(9.6);
+    lens.phi4 = 30;
+    lens.d1 = 9.549;  // r2fl not given: 13.0, then cut to dg - 0.05
+    TCalcToric toric;
+    toric.Toric = true;
+    toric.Quadrant = true;
+    toric.eps1 = toric.eps2 = toric.eps3 = toric.eps4 = eps;
+    toric.r0fl = 7.8;
+    toric.r0st = 7.78;
+    toric.NumCurves = 0;
+    toric.r2fl = toric.r21 = toric.r22 = toric.r23 = 13.0;
+    return toric;
+}
+
+TEST(NumericsToric, QuadrantRadiiCloseTogetherUseFlatRadius) {
+    TCalcLens lens;
+    TCalcToric toric = QuadrantLens(lens, 0.4);
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    ASSERT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Meridians, 100);
+    EXPECT_EQ(r.Sags.size(), 100u * 49u);
+    EXPECT_DOUBLE_EQ(toric.r0st, 7.8);
+    for (int m = 1; m < 100; ++m)
+        for (int j = 0; j < 49; ++j) ASSERT_NEAR(At(r, m, j), At(r, 0, j), 1e-12) << m << " " << j;
+}
+
+TEST(NumericsToric, QuadrantEccentricitiesFollowAxisSector) {
+    TCalcLens lens;
+    TCalcToric toric = QuadrantLens(lens, 0.2);
+    toric.r0st = 7.5;
+    toric.eps3 = 0.7;  // data set 2: profile 2 in sector C (30 deg)
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    ASSERT_EQ(r.Code, 0);
+    // Meridian 50 is profile 2 (radius r0fl, eps 0.7), flatter than meridian 0 (eps 0.2).
+    EXPECT_LT(At(r, 50, 48), At(r, 0, 48) - 1e-3);
+    TCalcLens lens2;
+    TCalcToric toric2 = QuadrantLens(lens2, 0.2);
+    toric2.r0st = 7.5;
+    toric2.eps3 = 0.7;
+    lens2.phi4 = 100;  // sector A: profile 1 takes data set 2
+    const TContourResult r2 = ToricContour(lens2, toric2, 0, "");
+    ASSERT_EQ(r2.Code, 0);
+    EXPECT_NEAR(At(r2, 50, 48), At(r2, 0, 48), 1e-12);  // profiles 0 and 2 both eps 0.2
+}
+
+TEST(NumericsToric, QuadrantSampleOutOfRange) {
+    // Strongly oblate quadrants on a small radius: the growth slope runs into
+    // its guard value and the sags leave the range.
+    TCalcLens lens;
+    TCalcToric toric = QuadrantLens(lens, -1.5);
+    toric.r0fl = toric.r0st = 5.0;
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    EXPECT_FALSE(r.Fault);
+    EXPECT_EQ(r.Code, -12);
+    EXPECT_EQ(r.Message, "Negativer AS-Wert zu gro\xc3\x9f f\xc3\xbcr Radius bzw. dg oder ");
+    EXPECT_TRUE(r.Sags.empty());
+}
+
+TCalcToric QuadrantRadiiLens(TCalcLens& lens) {
+    lens = BaseLens(9.6);
+    lens.phi4 = 30;
+    lens.d0 = 7.0;
+    lens.d1 = 8.2;
+    lens.d2 = 9.0;
+    lens.bev = true;  // ignored
+    lens.rb = 4.0;
+    TCalcToric toric;
+    toric.Toric = true;
+    toric.QuadrantRadii = true;
+    toric.NumCurves = 3;
+    toric.r0fl = 7.8;
+    toric.r0st = 7.6;
+    toric.r1fl = 8.3, toric.r2fl = 9.0, toric.r3fl = 10.0;
+    toric.r11 = 8.4, toric.r21 = 9.1, toric.r31 = 10.1;
+    toric.r12 = 8.5, toric.r22 = 9.2, toric.r32 = 10.2;
+    toric.r13 = 8.6, toric.r23 = 9.3, toric.r33 = 10.3;
+    return toric;
+}
+
+TEST(NumericsToric, QuadrantRadiiProfiles) {
+    TCalcLens lens;
+    TCalcToric toric = QuadrantRadiiLens(lens);
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    ASSERT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Meridians, 100);
+    EXPECT_FALSE(lens.bev);
+    // Sector C (30 deg): profile 0 data set 0, profile 2 data set 2 (radius r0fl).
+    auto profile = [](double R, double r1, double r2, double r3, double y) {
+        const double z1 = Sphere(3.5, R) - Sphere(3.5, r1);
+        const double z2 = z1 + Sphere(4.1, r1) - Sphere(4.1, r2);
+        const double z3 = z2 + Sphere(4.5, r2) - Sphere(4.5, r3);
+        if (y <= 3.5) return Sphere(y, R);
+        if (y <= 4.1) return z1 + Sphere(y, r1);
+        if (y <= 4.5) return z2 + Sphere(y, r2);
+        return z3 + Sphere(y, r3);
+    };
+    for (int j = 0; j < 49; ++j) {
+        const double y = 0.1 * j;
+        if (std::fabs(y - 3.5) < 1e-9 || std::fabs(y - 4.1) < 1e-9 || std::fabs(y - 4.5) < 1e-9) continue;
+        EXPECT_NEAR(At(r, 0, j), profile(7.8, 8.3, 9.0, 10.0, y), 1e-12) << j;
+        EXPECT_NEAR(At(r, 50, j), profile(7.8, 8.5, 9.2, 10.2, y), 1e-12) << j;
+        EXPECT_NEAR(At(r, 25, j), profile(7.6, 8.6, 9.3, 10.3, y), 1e-12) << j;
+    }
+}
+
+TCalcToric ToricMultiCurveLens(TCalcLens& lens, double ovdi) {
+    lens = BaseLens(9.6);
+    lens.NumCurves = 3;
+    lens.d0 = 7.0;
+    lens.d1 = 8.4;
+    TCalcToric toric;
+    toric.Toric = true;
+    toric.ToricByRadii = true;
+    toric.NumCurves = 3;
+    toric.r0fl = 7.8;
+    toric.r0st = 7.4;
+    toric.r1fl = 8.4, toric.r2fl = 9.4;
+    toric.r1st = 8.0, toric.r2st = 9.0;
+    toric.ovdi = ovdi;
+    return toric;
+}
+
+TEST(NumericsToric, ToricMultiCurveSteepZonesShiftInwards) {
+    TCalcLens lens;
+    TCalcToric toric = ToricMultiCurveLens(lens, 0.5);
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    ASSERT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Meridians, 25);
+    EXPECT_DOUBLE_EQ(toric.r3st, 9.0);  // three curves: r3 = r2, d2 = dg
+    // Steep profile: centre up to 3.25, zone 1 up to 3.95, zone 2 beyond.
+    const double z1 = Sphere(3.25, 7.4) - Sphere(3.25, 8.0);
+    const double z2 = z1 + Sphere(3.95, 8.0) - Sphere(3.95, 9.0);
+    for (int j = 1; j < 49; ++j) {
+        const double y = 0.1 * j;
+        const double e = y <= 3.25 ? Sphere(y, 7.4) : y <= 3.95 ? z1 + Sphere(y, 8.0) : z2 + Sphere(y, 9.0);
+        EXPECT_NEAR(OtherProfile(r, 24, j, 0), e, 1e-9) << j;
+    }
+    // Flat profile: boundaries at 3.5 and 4.2.
+    const double f1 = Sphere(3.5, 7.8) - Sphere(3.5, 8.4);
+    EXPECT_NEAR(At(r, 0, 38), f1 + Sphere(3.8, 8.4), 1e-12);
+}
+
+TEST(NumericsToric, ToricMultiCurveSteepOuterRadiusTooSmall) {
+    TCalcLens lens;
+    TCalcToric toric = ToricMultiCurveLens(lens, 0.0);
+    toric.r2st = 4.7;  // r3st = 4.7: 2 r3st < dg
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    EXPECT_EQ(r.Code, -1);
+    EXPECT_EQ(r.Message, "Probleme beim Rechnen ");
+    EXPECT_TRUE(r.Sags.empty());
+}
+
+TEST(NumericsToric, ToricOrthoKSearchesBothMeridians) {
+    TCalcLens lens;
+    TCalcToric toric = ToricMultiCurveLens(lens, 0.0);
+    lens.OrthoType = 1;
+    lens.AsphCentreSphPeriphery = true;
+    lens.d0 = 6.0;
+    toric.eps1 = -0.3;
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    ASSERT_EQ(r.Code, 0);
+    EXPECT_TRUE(r.HasOrthoKEps);
+    EXPECT_LT(toric.eps1, -0.1);
+    EXPECT_LT(toric.eps2, -0.1);
+    EXPECT_DOUBLE_EQ(r.OrthoKEps, toric.eps1);
+}
+
+TEST(NumericsToric, BevelRadiusNotAboveHalfDiameter) {
+    TCalcLens lens;
+    TCalcToric toric = ToricMultiCurveLens(lens, 0.0);
+    lens.bev = true;
+    lens.rb = 4.5;
+    lens.bb = 0.6;
+    lens.vb = 0.6;
+    lens.spt = 0.33333;
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    EXPECT_EQ(r.Code, -1);
+    EXPECT_TRUE(r.Sags.empty());
+}
+
+TEST(NumericsToric, ArithmeticFaultIsReportedNotThrown) {
+    TCalcLens lens;
+    TCalcToric toric = QuadrantLens(lens, 2.5);  // e sin(phi2) > 1: invalid square root
+    const TContourResult r = ToricContour(lens, toric, 0, " ");
+    EXPECT_TRUE(r.Fault);
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Message, " ");
+    EXPECT_TRUE(r.Sags.empty());
+}
+
+}  // namespace
+}  // namespace kepo::contour
