@@ -1,0 +1,181 @@
+// Whole runs in process: which stages run, what the log says, which files
+// are written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../contour_exchange/temp_folder.h"
+#include "contour_calculator/pipeline.h"
+#include "contour_calculator/pipeline_log.h"
+#include "contour_exchange/exchange_files.h"
+
+namespace kepo::contour {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+std::string Anpass(std::initializer_list<std::pair<const char*, const char*>> values, int lines = 45)
+{
+    TParameterTable table = TParameterTable::FromVocabulary();
+    for (const auto& [name, value] : values)
+        table.SetText(name, value);
+    std::string bytes;
+    for (int i = 1; i <= lines; ++i)
+        bytes += table.Row(i).Value + "\r\n";
+    return bytes;
+}
+
+// Log texts after the title, in order.
+std::vector<std::string> LogTexts(const std::filesystem::path& log)
+{
+    std::vector<std::string> lines;
+    EXPECT_TRUE(ReadRawLines(log, lines).Ok);
+    std::vector<std::string> texts;
+    for (const std::string& line : lines) {
+        const std::size_t title = line.find(">SYSTEM: >");
+        texts.push_back(title == std::string::npos ? line : line.substr(title + 10));
+    }
+    return texts;
+}
+
+const std::vector<std::string> kHead = {
+    "---------------------------------------------------------------------",
+    "----------------------- START CALCULATE -----------------------------",
+    "---------------------------------------------------------------------", "SYSDAT OK!"};
+
+std::vector<std::string> WithHead(std::vector<std::string> tail)
+{
+    std::vector<std::string> all = kHead;
+    all.insert(all.end(), tail.begin(), tail.end());
+    return all;
+}
+
+struct Folders {
+    TempFolder program;
+    TempFolder work;
+    TCalcOptions Options() const
+    {
+        TCalcOptions options;
+        options.ProgramDir = program.Path();
+        options.WorkDir = work.Path();
+        options.Clock = [] { return std::time_t(1700000000); };
+        return options;
+    }
+};
+
+TEST(Run, SphericalLensWritesContourFlagAndFeedback)
+{
+    Folders f;
+    WriteBytes(f.work / "ANPASS.DAT", Anpass({{"r0", "7.800"}, {"bev", "0"}, {"dg", "9.600"}}));
+    EXPECT_EQ(RunCalculator(f.Options()), 0);
+    EXPECT_EQ(LogTexts(f.program / "CLCALCULATE.LOG"),
+              WithHead({"DATA READ OK!", "PASDATA READ OK!", "TORI 0", "BUG1 0", "FEASIBLE OK!", "BUG2 0",
+                        "SURFACE OK!", "CLOSURE OK!", "BUG3 0", "CONTOUR SAVE OK!", "DATA CLOSURE OK!"}));
+    std::vector<double> sags;
+    ASSERT_TRUE(ReadContour(f.work / "LINSKONT.KON", sags).Ok);
+    ASSERT_EQ(sags.size(), 49u);
+    for (std::size_t i = 0; i < sags.size(); ++i) {
+        const double y = 0.1 * double(i);
+        EXPECT_NEAR(sags[i], 7.8 - std::sqrt(7.8 * 7.8 - y * y), 1e-6) << i;
+    }
+    EXPECT_EQ(ReadBytes(f.work / "LINSKONT.OK"), "OK\r\n");
+    EXPECT_EQ(ReadBytes(f.work / "Kontfeedback.TXT"), "0\r\n?\r\n");
+    EXPECT_FALSE(std::filesystem::exists(f.program / "LINSKONT.KON"));
+    EXPECT_FALSE(std::filesystem::exists(f.work / "CLCALCULATE.LOG"));
+}
+
+TEST(Run, ToricLensSkipsFeasibility)
+{
+    Folders f;
+    WriteBytes(f.work / "ANPASS.DAT", Anpass({{"eps1", "0.400"}, {"phi1", "10"}, {"phi2", "30"}, {"r0fl", "7.9"},
+                                              {"r0st", "7.6"}, {"bev", "0"}, {"dg", "9.6"}}));
+    RunCalculator(f.Options());
+    EXPECT_EQ(LogTexts(f.program / "CLCALCULATE.LOG"),
+              WithHead({"DATA READ OK!", "PASDATA READ OK!", "TORI -1", "BUG2 0", "SURFACE OK!", "CLOSURE OK!",
+                        "BUG3 0", "CONTOUR SAVE OK!", "DATA CLOSURE OK!"}));
+    std::vector<double> sags;
+    ASSERT_TRUE(ReadContour(f.work / "LINSKONT.KON", sags).Ok);
+    EXPECT_EQ(sags.size(), 25u * 49u);
+}
+
+TEST(Run, ShortDataFileReportsEveryMandatoryName)
+{
+    Folders f;
+    WriteBytes(f.work / "ANPASS.DAT", Anpass({{"r0", "7.800"}, {"bev", "0"}, {"dg", "9.600"}}, 44));
+    RunCalculator(f.Options());
+    EXPECT_EQ(LogTexts(f.program / "CLCALCULATE.LOG"),
+              WithHead({"DATA READ FAILED", "PASDATA READ OK!", "TORI 0", "CLOSURE OK!", "BUG3 -5",
+                        "DATA CLOSURE OK!"}));
+    EXPECT_EQ(ReadBytes(f.work / "Kontfeedback.TXT"), "-5\r\nFELD-LESE-ERR: r0, bev, dg, \r\n");
+    EXPECT_FALSE(std::filesystem::exists(f.work / "LINSKONT.KON"));
+    EXPECT_FALSE(std::filesystem::exists(f.work / "LINSKONT.OK"));
+}
+
+TEST(Run, InfeasibleLensStopsBeforeTheContour)
+{
+    Folders f;
+    WriteBytes(f.work / "ANPASS.DAT", Anpass({{"r0", "7.800"}, {"bev", "0"}, {"dg", "16.000"}}));
+    RunCalculator(f.Options());
+    EXPECT_EQ(LogTexts(f.program / "CLCALCULATE.LOG"),
+              WithHead({"DATA READ OK!", "PASDATA READ OK!", "TORI 0", "BUG1 0", "FEASIBLE OK!", "CLOSURE OK!",
+                        "BUG3 -3", "DATA CLOSURE OK!"}));
+    EXPECT_EQ(ReadBytes(f.work / "Kontfeedback.TXT"), "-3\r\nBereichs-Err: dg, \r\n");
+    EXPECT_FALSE(std::filesystem::exists(f.work / "LINSKONT.KON"));
+}
+
+TEST(Run, ContourFailureKeepsTheCodeAndWritesNoContour)
+{
+    Folders f;
+    // bevel radius 4.5 not larger than dg/2: code -1 from the contour stage
+    WriteBytes(f.work / "ANPASS.DAT", Anpass({{"eps", "0.5"}, {"phi1", "10"}, {"phi2", "30"}, {"r0", "7.8"},
+                                              {"bev", "1"}, {"rb", "4.5"}, {"bb", "0.7"}, {"vb", "0.8"},
+                                              {"dg", "9.6"}}));
+    RunCalculator(f.Options());
+    EXPECT_EQ(ReadBytes(f.work / "Kontfeedback.TXT"), "-1\r\nProbleme beim Rechnen\r\n");
+    EXPECT_FALSE(std::filesystem::exists(f.work / "LINSKONT.KON"));
+    const std::vector<std::string> log = LogTexts(f.program / "CLCALCULATE.LOG");
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[log.size() - 3], "CLOSURE OK!");
+    EXPECT_EQ(log[log.size() - 2], "BUG3 -1");
+}
+
+TEST(Run, LogKeepsEarlierEntriesAndHasTheLineLayout)
+{
+    Folders f;
+    WriteBytes(f.program / "CLCALCULATE.LOG", "[01.01.2020 10:00:00]Information>SYSTEM: >old\r\n");
+    RunCalculator(f.Options());  // no ANPASS.DAT at all
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadRawLines(f.program / "CLCALCULATE.LOG", lines).Ok);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "[01.01.2020 10:00:00]Information>SYSTEM: >old");
+    const std::string stamp = TCalcLog::FormatTimeStamp(1700000000);
+    EXPECT_EQ(lines[1], "[" + stamp + "]Information>SYSTEM: >" + kHead[0]);
+    EXPECT_EQ(lines.back(), "[" + stamp + "]Information>SYSTEM: >DATA CLOSURE OK!");
+    EXPECT_EQ(ReadBytes(f.program / "CLCALCULATE.LOG").substr(0, 48),
+              "[01.01.2020 10:00:00]Information>SYSTEM: >old\r\n[");
+    EXPECT_EQ(ReadBytes(f.work / "Kontfeedback.TXT"), "-5\r\nFELD-LESE-ERR: r0, bev, dg, \r\n");
+}
+
+TEST(Run, NoLogNoRun)
+{
+    Folders f;
+    WriteBytes(f.work / "ANPASS.DAT", Anpass({{"r0", "7.800"}, {"bev", "0"}, {"dg", "9.600"}}));
+    TCalcOptions options = f.Options();
+    options.ProgramDir = f.program / "missing";  // log cannot be created
+    EXPECT_EQ(RunCalculator(options), 0);
+    EXPECT_FALSE(std::filesystem::exists(f.work / "Kontfeedback.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(f.work / "LINSKONT.KON"));
+}
+
+TEST(LogLine, TitleGreaterThanIsDoubled)
+{
+    EXPECT_EQ(TCalcLog::FormatLine("01.02.2026 03:04:05", "A>B: ", "x>y"),
+              "[01.02.2026 03:04:05]Information>A>>B: >x>y");
+}
+
+}  // namespace
+}  // namespace kepo::contour
