@@ -16,7 +16,7 @@ double ClampRadius(double r) { return std::clamp(r, kRadiusMin, kRadiusMax); }
 bool MarkedlyToric(const TRadSatz& ra) { return std::fabs(ra[0] - ra[1]) > 0.35; }
 
 // Trunc((dg - 10.2) * 5) of the reverse design's outer zone, with 10.2 held as
-// an 80-bit extended constant as the established results were computed: dg
+// an 80-bit extended constant, as the reference results were computed: dg
 // 10.6 gives 1 (outer zone 9.3), where plain double arithmetic gives 2.
 // Portable and exact: a = dg - 10.2 is exact (Sterbenz), 10.2L - 10.2 is
 // 0x1.998p-51, 5a = p + pErr exactly, so X = p + pErr - 5*0x1.998p-51 can be
@@ -121,27 +121,27 @@ void ZuStandardDesign(TScrolldaten& m, double u) {
 }
 
 void ProposeRigidLens(const TRadSatz& ra, TScrolldaten& m, int mode, int& seite, bool fine) {
-    // 1. Total diameter; the landing chord is 0.6 mm inside it.
+    // Total diameter; the landing chord is 0.6 mm inside it.
     m.dg = ResolveTotalDiameter(m.dg, ra);
     const double chord = m.dg - 0.6;
 
-    // 2. Corneal eccentricity and its class.
+    // Corneal eccentricity and its class.
     m.epshh = MeanCornealEccentricity(ra);
     const int cls = fine ? EccentricityClassFine(m.epshh) : EccentricityClass(m.epshh);
 
-    // 3.-4. Corneal sag over the landing chord.
+    // Corneal sag over the landing chord.
     double eL = m.epshh + 0.1;
     const double rK = WeightedRadius(ra[1], ra[0]) + 0.05;
     if (m.epshh < 0.0) eL = 0.0;
     const double Tc = AsphericSag(chord, eL, rK);
 
-    // 5.-6.
+    // Lens eccentricity within [0.4, 0.9].
     const double add = (0.29 < eL && eL < 0.33) ? 0.05 : 0.0;
     if (eL < 0.4) eL = 0.4;
     if (eL > 0.9) eL = 0.9;
     const double eR = RoundTo(eL, kGrid01);
 
-    // 7.-8.
+    // Full proposal: the eccentricity found here; strongly oblate: -0.3.
     if (mode == kProposeFull) {
         m.eps = eR;
         if (m.epshh < -0.20001) {
@@ -153,14 +153,14 @@ void ProposeRigidLens(const TRadSatz& ra, TScrolldaten& m, int mode, int& seite,
 
     double u = 0.0;
     if (m.epshh < 0.25 && mode == kProposeFull && seite != kFamilyTelk) {
-        // 9. Path A: near-spherical or oblate cornea.
+        // Near-spherical or oblate cornea, free choice or ZU/VANTO page.
         u = RoundTo(rK, kGrid005) + add;
         if (MarkedlyToric(ra)) u += 0.05;
         const double r = m.epshh > 0.0 ? SolveRadiusForSag(rK, chord, eL, Tc) : rK;
         m.r0 = RoundTo(r, kGrid005);
         m.eps = eL;
     } else {
-        // 10. Path B.
+        // All other cases.
         if (mode < kProposeKeepRadius) {
             const double rRef = SolveRadiusForSag(rK, chord, eR, Tc);
             const double r = SolveRadiusForSag(rK, chord, m.eps, Tc);
@@ -172,8 +172,8 @@ void ProposeRigidLens(const TRadSatz& ra, TScrolldaten& m, int mode, int& seite,
             if (-0.29 < m.eps && m.eps < 0.0) m.eps = -0.3;
             if (0.0 < m.eps && m.eps < 0.4) m.eps = 0.4;
         }
-        // The ZU/TELK candidate u. Defined for the full proposal; modes 1 and 2
-        // compute it the same way so that steps 13-16 never read an unset value.
+        // The ZU/TELK candidate u. Modes 1 and 2 compute it the same way as the
+        // full proposal, so the family rules below never read an unset value.
         u = SolveRadiusForSag(rK, chord, 0.4, Tc) + 0.05;
         u = RoundTo(u, kGrid005);
         if (MarkedlyToric(ra)) u += 0.05;
@@ -181,19 +181,19 @@ void ProposeRigidLens(const TRadSatz& ra, TScrolldaten& m, int mode, int& seite,
         if (mode == kProposeFull) m.eps = eL;
     }
 
-    // 11. Oblate lens: base curve from the mean central radius.
+    // Oblate lens: base curve from the mean central radius.
     if (m.eps < 0.0 && mode < kProposeKeepRadius) {
         u = RoundTo((ra[0] + ra[1]) / 2.0, kGrid005) + 0.05;
         if (MarkedlyToric(ra)) u += 0.05;
         m.r0 = u;
     }
 
-    // 12.-13.
+    // Eccentricity to its AS value; radii to [4.8, 11.0].
     RoundEccentricity(m.eps, m.asw);
     m.r0 = ClampRadius(m.r0);
     u = ClampRadius(u);
 
-    // 14.-15. Fixed family.
+    // Family fixed by the page.
     if (seite == kFamilyZu) ZuStandardDesign(m, u);
     if (seite == kFamilyTelk) {
         if (cls > 0) m.r0 = u - 0.05;
@@ -204,7 +204,7 @@ void ProposeRigidLens(const TRadSatz& ra, TScrolldaten& m, int mode, int& seite,
         m.eps = 0.3;
     }
 
-    // 16. Free choice by eccentricity class.
+    // Free choice by eccentricity class.
     if (seite == kNoFamily) {
         if (cls >= 1) {
             seite = kFamilyZu;

@@ -30,8 +30,8 @@ double StandardTotalDiameter();                  // 9.2
 double TotalDiameterFromIris(double iris);       // 9.2, 9.6, 10.0 or 10.4
 
 // Resolves a total-diameter request (-3 standard, -4 from the iris ra[6]);
-// any dg of -1 or more is returned unchanged. Step 1 of ProposeRigidLens,
-// shared with the toric proposal.
+// any dg of -1 or more is returned unchanged. Used by ProposeRigidLens and
+// the toric proposal.
 double ResolveTotalDiameter(double dg, const TRadSatz& ra);
 
 // Eccentricity of one half-meridian from its central and peripheral (30°)
@@ -45,7 +45,7 @@ int EccentricityClassFine(double e);   // 2, 1, -1, -2 or 0
 // Fills m from ra; sets seite when it is -1 (free choice).
 void ProposeRigidLens(const TRadSatz& ra, TScrolldaten& m, int mode, int& seite, bool fine);
 
-// The ZU standard design on candidate radius u (steps 14 and 16 of the proposal).
+// The ZU standard design on candidate radius u, as the proposal applies it.
 void ZuStandardDesign(TScrolldaten& m, double u);
 
 int ToricIndication(const TRadSatz& ra);   // 0 no, 1 possible, 2 indicated
