@@ -68,7 +68,7 @@ TContourResult AsphericContour(TCalcLens& lens, int code, const std::string& mes
             if (cut) code = -2;
         }
         r.Message = code < 0 ? kProblem : "  ";
-    } catch (const TArithmeticFault&) {
+    } catch (...) {  // arithmetic fault (or any other): the stage ends as a failure
         r.Fault = true;
     }
     r.Code = code;
@@ -131,7 +131,7 @@ TContourResult MultiCurveContour(TCalcLens& lens, int code, const std::string& m
                 r.EdgeNote = true;
             }
         }
-    } catch (const TArithmeticFault&) {
+    } catch (...) {  // arithmetic fault (or any other): the stage ends as a failure
         r.Fault = true;
     }
     r.Code = code;

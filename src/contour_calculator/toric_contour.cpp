@@ -356,7 +356,7 @@ TContourResult ToricContour(TCalcLens& lens, TCalcToric& toric, int code, const 
         } else {
             r.Message = "  ";
         }
-    } catch (const TArithmeticFault&) {
+    } catch (...) {  // arithmetic fault (or any other): the stage ends as a failure
         r.Fault = true;
     }
     r.Code = code;

@@ -355,6 +355,18 @@ TEST(NumericsFaults, FaultDuringSamplingKeepsEarlierSamples) {
     EXPECT_EQ(r.Sags.size(), 48u);
 }
 
+// A slightly oblate centre below the multi-curve sphere limit: P = R exceeds Q
+// and the growth coefficient takes the square root of a negative number.
+TEST(NumericsFaults, SlightlyOblateMultiCurveCentreFaults) {
+    TCalcLens lens = AsphericCentreMultiCurve(-0.03, 8.4);
+    const TContourResult r = MultiCurveContour(lens, 0, "");
+    EXPECT_TRUE(r.Fault);
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_TRUE(r.Sags.empty());
+    TCalcLens fine = AsphericCentreMultiCurve(-0.1, 8.4);
+    EXPECT_FALSE(MultiCurveContour(fine, 0, "").Fault);
+}
+
 TEST(NumericsDispatch, ContourStageChoosesComputation) {
     TCalcToric toric;
     TCalcLens asph = AsphericLens(0.5);
