@@ -5,4 +5,5 @@ kepo_add_gtest(kepo_engine_toric_reverse_tests
     ${CMAKE_CURRENT_LIST_DIR}/quadrant_design_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reverse_design_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/soft_design_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/toric_whole_design_test.cpp
   LIBS kepo_engine)
