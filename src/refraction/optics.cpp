@@ -350,14 +350,16 @@ void FinalLensFromOverRefraction(TMlDat& m, TRDat& b, TUeDat& u, TEDat& e)
     e.dptf = e.dpts = e.dptfr = e.dptsr = e.sph = e.zyl = e.a = 0.0;
 
     // Bitoric measuring lens whose meridian difference is just the tear-film
-    // cylinder of its back surface: spherical power effect.
+    // cylinder of its back surface: spherical power effect, computed as a
+    // rotationally symmetric lens. In the spherical branch dpts is the front
+    // cylinder, so it is cleared (equal meridians, no front cylinder).
     if (m.asw == kTypBT) {
         const double h = 1.0 / m.rs - 1.0 / m.rf;
         const double delta = (h * 1000.0 + m.dptf - h * 1336.0) - m.dptf;
         const double diff = m.dpts - m.dptf;
         if (delta - 0.125 < diff && diff < delta + 0.125) {
             m.asw = kTypVP;
-            m.dpts = m.dptf;
+            m.dpts = 0.0;
             m.rs = m.rf;
         }
     }
