@@ -124,7 +124,7 @@ QString LanguageAbbreviation(const QLocale& locale)
     }
     if (fallback)
         return QString::fromLatin1(fallback->abbreviation);
-    return QLocale::languageToCode(locale.language(), QLocale::ISO639Part2).toUpper();
+    return QLocale::languageToCode(locale.language(), QLocale::ISO639Part2T).toUpper();
 }
 
 QString CurrentLanguage()

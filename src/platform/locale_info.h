@@ -14,7 +14,7 @@ namespace kepo {
 QString CurrentLanguage();
 // The abbreviation for a locale (table of the Windows names; unknown
 // countries take their language's main entry; unknown languages the
-// ISO 639-2 code in upper case).
+// ISO 639-2/T code in upper case).
 QString LanguageAbbreviation(const QLocale& locale);
 // Empty string clears the override.
 void SetLanguageOverride(const QString& abbreviation);
