@@ -215,9 +215,10 @@ void ZuToricReverseFinish(TMultiCurveDesign& T, int level)
     T.d2 = T.dg - 1.0;
 }
 
-void TelkToricEdge(TMultiCurveDesign& T)
+double TelkToricEdge(TMultiCurveDesign& T)
 {
     T.r2fl = TelkEdgeRadius(T.eps, T.dg, T.d1, T.d0, T.r1fl, T.r0fl);
+    return T.r2fl;
 }
 
 }  // namespace kepo

@@ -67,7 +67,7 @@ void ZuToricDesign(TScrolldaten& m, TMultiCurveDesign& T, bool takeDg);
 // zones, 2 zones only).
 void ZuToricReverseFinish(TMultiCurveDesign& T, int level);
 
-// r2fl by the TELK edge rule.
-void TelkToricEdge(TMultiCurveDesign& T);
+// r2fl by the TELK edge rule; returns the new r2fl.
+double TelkToricEdge(TMultiCurveDesign& T);
 
 }  // namespace kepo

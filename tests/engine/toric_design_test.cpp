@@ -364,7 +364,7 @@ TEST(TelkToricEdge, EdgeRadiusOfTheFlatMeridian)
     TMultiCurveDesign T;
     T.eps = 0.3; T.dg = 9.6; T.d0 = 8.2; T.d1 = 8.4; T.r0fl = 7.8; T.r1fl = 8.3;
     T.r2fl = 0.0;
-    TelkToricEdge(T);
+    EXPECT_DOUBLE_EQ(TelkToricEdge(T), TelkEdgeRadius(0.3, 9.6, 8.4, 8.2, 8.3, 7.8));
     EXPECT_DOUBLE_EQ(T.r2fl, TelkEdgeRadius(0.3, 9.6, 8.4, 8.2, 8.3, 7.8));
     EXPECT_GT(T.r2fl, T.r1fl);
     EXPECT_DOUBLE_EQ(T.r1fl, 8.3);
