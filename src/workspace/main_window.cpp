@@ -1,0 +1,537 @@
+// TFormLT lifecycle: creation steps, show steps, activation, close, language.
+#include "workspace/main_window.h"
+
+#include "localization/multix.h"
+#include "localization/texts.h"
+#include "platform/app_paths.h"
+#include "platform/locale_info.h"
+#include "platform/prompter.h"
+#include "platform/version.h"
+#include "workspace/main_window_widgets.h"
+#include "workspace/nav_bar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <exception>
+
+namespace kepo {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Family page of each button of the first navigation group, by tag.
+constexpr int kFamilyOfTag[8] = {kFamilyVanto, kFamilyTelk, kFamilyZu, kFamilyKeratoconus,
+                                 kFamilySollanta, kFamilyPorlen, kFamilyNoxFlat, kFamilySoft};
+
+// Runs a handler; nothing escapes to the event loop.
+template <class F>
+void Guarded(const char* handler, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        const QString text = QString::fromLatin1(handler) + ": " + QString::fromLocal8Bit(e.what());
+        LogToApplication(kLogError, text);
+        CurrentPrompter().error(text);
+    } catch (...) {
+        const QString text = QString::fromLatin1(handler) + ": unknown error";
+        LogToApplication(kLogError, text);
+        CurrentPrompter().error(text);
+    }
+}
+
+}  // namespace
+
+TFormLT::TFormLT(const TShellOptions& options, QWidget* parent) : QWidget(parent), FOptions(options)
+{
+    FProgramFolder = options.programFolder.isEmpty() ? kepo::ProgramFolder() : options.programFolder;
+    FWorkingFolder = options.workingFolder.isEmpty() ? QDir::currentPath() : options.workingFolder;
+    FIniName = getinifilename(FProgramFolder);
+    Ftx = std::make_unique<QStringList>();
+    FMultiX = new TMultiX(this);
+    FMultiX->setDeCode(false);
+    BuildWindow();
+    FormCreate();
+}
+
+TFormLT::~TFormLT()
+{
+    if (ApplicationLog() == &FLog) SetApplicationLog(nullptr);
+}
+
+void TFormLT::WriteLog(const QString& title, const QString& text)
+{
+    if (FLogOpen) FLog.Add(title, text);
+}
+
+int TFormLT::ScreenWidth() const
+{
+    if (FOptions.screenWidth) return *FOptions.screenWidth;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+
+void TFormLT::FormCreate()
+{
+    // 1
+    FHandOverFile = "KERARAD.DAT";
+    FState.ACLCalculate = true;
+    SollantaImage->hide();
+
+    // 2
+    const QString logName = QDir(FWorkingFolder).filePath("KEPO.LOG");
+    if (FLog.SetFileName(logName)) {
+        FLogOpen = true;
+        SetApplicationLog(&FLog);
+    } else {
+        CurrentPrompter().error("LogFile error raised, with message : " + FLog.LastError());
+    }
+    WriteLog(kLogTitleSystem, StartLogText());
+
+    // 3
+    const QString parentApp =
+        ParentAppOf(QDir(FProgramFolder).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    FState.ParentApp = parentApp.toStdString();
+    StatusBar->setPanelText(2, ParentAppPanelText(parentApp));
+    WriteLog(kLogTitleSystem, ParentAppLogText(parentApp));
+
+    // 4
+    FIni.load(FIniName);   // a missing or unreadable file reads as empty; the reader logs it
+    FState.DatabaseName = FIni.ReadString("PATH", "DATABASE", QString()).toStdString();
+    FTemplatePath = ProgramSubFolder(FProgramFolder, FIni.ReadString("PATH", "TEMPLATES", QString()));
+
+    // 5
+    if (!ConnectOrderDatabase()) {
+        WriteLog(kLogTitleError, kLogDatabaseError);
+        return;
+    }
+    // 6
+    if (LoadClientData() != 0) WriteLog(kLogTitleSystem, kLogClientDataImperfect);
+    // 7: the navigation bar draws itself (TNavBar).
+    // 8
+    const QString dataDir = ProgramSubFolder(FProgramFolder, Q(FState.DatabaseName));
+    FState.DataDir = dataDir.toStdString();
+    FMultiX->setLNGDIR(dataDir);
+    // 9
+    const QString language = CurrentLanguage();
+    FState.CurrentLanguage = language.toStdString();
+    FState.FileTransfer = true;
+    WriteLog(kLogTitleLanguage, LanguageLogText(language));
+    // 10
+    ApplyLanguageTable();
+    // 11
+    FState.zufall = int(QRandomGenerator::securelySeeded().bounded(2));
+    // 12
+    AdjustToScreen(ScreenWidth());
+}
+
+void TFormLT::ApplyLanguageTable()
+{
+    const QString language = Q(FState.CurrentLanguage);
+    FLanguage = LanguageSetupFor(language);
+    if (!FLanguage.languageFile.isEmpty()) ApplyLanguage(language, this);
+    FState.OnLineOrder = FLanguage.OnLineOrder;
+    FState.FileTransfer = FLanguage.FileTransfer;
+    FState.ACLCalculate = FLanguage.ACLCalculate;
+    FState.TelkFirst = FLanguage.TelkFirst;
+    if (FLanguage.showSollantaWallpaper) SollantaImage->show();
+    if (FLanguage.hidePorlenHint) ListBoxPorlenHint->hide();
+    for (const QString& caption : FLanguage.removedNavButtons)
+        if (TNavButton* b = OutlookBar->buttonByCaption(caption)) OutlookBar->removeButton(b);
+    if (FLanguage.disableOrderListButton)
+        if (TNavButton* b = OutlookBar->buttonByCaption("Bestellliste")) b->setEnabled(false);
+    if (FLanguage.removeSoftTypesVastraPelto) {
+        SoftLensRadioGroup->removeItem(3);   // "Vastra 54"
+        SoftLensRadioGroup->removeItem(2);   // "Pelto"
+        SoftLensRadioGroup->setFixedHeight(FLanguage.softTypeListHeight);
+    }
+    // The Spanish design-type restriction (hideFirstZuKcTypes) is applied by
+    // the page refresh of the ZU and keratoconus pages each time they show.
+}
+
+bool TFormLT::ApplyLanguage(const QString& localeCode, QWidget* window)
+{
+    const QString name = LanguageFileNameFor(localeCode);
+    if (name.isEmpty() || !window) return false;
+    const bool found = FMultiX->LoadLanguage(name, {window});
+    if (!found)
+        WriteLog(kLogTitleError, "Language file " + QDir::toNativeSeparators(LanguageFilePath(FMultiX->LNGDIR(), name)) +
+                                     " not found, German texts kept");
+    return found;
+}
+
+void TFormLT::AdjustToScreen(int screenWidth)
+{
+    const auto scale = ScreenScaleFor(screenWidth);
+    if (!scale) return;
+    ScaleControls(scale->percent);
+    resize(scale->windowWidth, height() * scale->percent / 100);
+}
+
+void TFormLT::ScaleControls(int percent)
+{
+    auto scaled = [percent](int v) { return v * percent / 100; };
+    auto scaleFont = [percent](QWidget* w) {
+        QFont f = w->font();
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * percent / 100.0);
+        else if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, f.pixelSize() * percent / 100));
+        w->setFont(f);
+    };
+    const QList<QWidget*> children = findChildren<QWidget*>();
+    for (QWidget* w : children) {
+        if (w->testAttribute(Qt::WA_SetFont)) scaleFont(w);
+        const QSize mn = w->minimumSize();
+        const QSize mx = w->maximumSize();
+        if (mx.width() < QWIDGETSIZE_MAX) w->setMaximumWidth(scaled(mx.width()));
+        if (mx.height() < QWIDGETSIZE_MAX) w->setMaximumHeight(scaled(mx.height()));
+        w->setMinimumSize(scaled(mn.width()), scaled(mn.height()));
+    }
+    scaleFont(this);
+}
+
+void TFormLT::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (FShown) return;
+    FShown = true;
+    if (const QScreen* s = screen(); s && !FOptions.screenWidth)
+        move(s->availableGeometry().center() - rect().center());
+    Guarded("FormShow", [this] { FormShow(); });
+}
+
+void TFormLT::FormShow()
+{
+    // 1
+    StartNewsDownload();
+    // 2
+    if (!FState.DatabaseName.empty()) {
+        const QString fileName = FittingRecordFileName(FProgramFolder, Q(FState.DatabaseName));
+        FState.DatabaseName = fileName.toStdString();
+        if (QFileInfo(fileName).absoluteDir().exists()) OpenFittingRecordStore(fileName);
+    }
+    // 3
+    RadGrZUKC->setItems({"KC 20", "KC 30", "ZU KC N", "ZU KC F", "ZU KC I", "ZU KC Pro", "KC Asph PE", "ZUKC PE II "});
+    for (const char* name : {"RadioGroupOKLZentral", "RadioGroupOKLPeripher"})
+        if (QWidget* w = findChild<QWidget*>(name)) w->show();
+    FluoSimulationBTN->setEnabled(true);
+    // 4
+    if (const auto height = PageFontHeightFor(ScreenWidth())) {
+        QFont f = PageCont->font();
+        f.setPixelSize(*height);
+        PageCont->setFont(f);
+    }
+    // 5
+    if (!ImportHandOverFile()) return;
+    FState.ra[8] = NormaliseAxis(FState.ra[8]);
+    FDesign.axis = FState.ra[8];
+    FState.normlage = FlatMeridianHorizontal(FDesign);
+    // 6
+    FState.konturok = false;
+    FDesign.ovdi = 0.0;
+    FState.torisch = false;
+    ResetParameterList();
+    FState.kcwahl = 0;
+    for (int i = 0; i <= 3; ++i) FState.indic[i] = 0;
+    // 7
+    const QString rdmin3 = LabelPorlenRDiffMin->text();
+    FState.rdmin3 = rdmin3.toStdString();
+    FState.rdmin2 = MinDifferenceVariant(rdmin3).toStdString();
+    // 8
+    const QString anpstr = NormaliseStoredFittingString(Q(FState.anpstr));
+    FState.anpstr = anpstr.toStdString();
+    if (!HasStoredFitting(anpstr)) {
+        ShowPage(kPageLensKind, kTopSheetNews);
+        FluoSimulationBTN->hide();
+        MorvaOfferBTN->hide();
+        LockNavigation(true);
+    } else {
+        FState.altewerte = true;
+        if (anpstr.startsWith('w')) {
+            FState.weich = true;
+            FState.aend = 18;
+        }
+        StartFitting();
+    }
+    // 9
+    StatusBar->setPanelText(3, VersionPanelText(GetVersionText(), ProgramFileDateText()));
+    // 10
+    if (!FState.FileTransfer)
+        for (int i = 0; i < OutlookBar->pageCount(); ++i)
+            if (OutlookBar->header(i) == FTransferHeader) OutlookBar->removePage(i);
+}
+
+void TFormLT::ShowPage(int page, int topSheet)
+{
+    PageCont->setCurrentIndex(page);
+    TopPageControl->setCurrentIndex(topSheet);
+}
+
+void TFormLT::LockNavigation(bool locked)
+{
+    OutlookBar->setLocked(locked);
+}
+
+TNavButton* TFormLT::NavButton(const QString& germanCaption) const
+{
+    return OutlookBar->buttonByCaption(germanCaption);
+}
+
+void TFormLT::ButtonhartClick(QObject* sender)
+{
+    Guarded("ButtonhartClick", [this, sender] {
+        FState.weich = sender == Buttonweich;
+        if (FState.weich) {
+            ShowPage(kFamilySoft, kFamilySoft);
+            PageContChange(sender);
+        } else {
+            // Open the first group and press its first button (shown pressed;
+            // the locked bar takes no click).
+            OutlookBar->setOpenPage(0);
+            OutlookBar->setPressedButton(OutlookBar->button(0, 0));
+        }
+        PageContChange(sender);
+        OutlookBar->setEnabled(true);
+        LockNavigation(false);
+        StartFitting();
+    });
+}
+
+void TFormLT::OutlookBarClick(TNavButton* button)
+{
+    if (!button || OutlookBar->isLocked()) return;
+    QWidget* header = OutlookBar->header(OutlookBar->pageOf(button));
+    if (header == FLensHeader) {
+        OutlookBarPages0ButtonsClick(button->tag());
+        return;
+    }
+    const QString caption = [&] {
+        for (const char* c : {"Bestellliste", "Stammdaten", "Auf Updates prüfen", "KEPO Info", "Easy File Transfer"})
+            if (OutlookBar->buttonByCaption(QString::fromUtf8(c)) == button) return QString::fromUtf8(c);
+        return QString();
+    }();
+    if (caption == "Bestellliste") OutlookBarPages1Buttons0Click();
+    else if (caption == "Stammdaten") OutlookBarPages2Buttons3Click();
+    else if (caption == QString::fromUtf8("Auf Updates prüfen")) OutlookBarPages2Buttons4Click();
+    else if (caption == "KEPO Info") OutlookBarPages3Buttons0Click();
+    else if (caption == "Easy File Transfer") OutlookBarPages4Buttons0Click();
+}
+
+void TFormLT::OutlookBarPages0ButtonsClick(int tag)
+{
+    if (OutlookBar->isLocked() || tag < 0 || tag > 7) return;
+    Guarded("OutlookBarClick", [this, tag] {
+        const int family = kFamilyOfTag[tag];
+        OutlookBar->setPressedButton(OutlookBar->buttonByTag(0, tag));
+        PageCont->setCurrentIndex(family);
+        // Showing these family pages selects their top sheet.
+        if (family == kFamilyVanto || family == kFamilyZu || family == kFamilyKeratoconus || family == kFamilySoft)
+            TopPageControl->setCurrentIndex(family);
+        PageContChange(OutlookBar);
+        if (family == kFamilySollanta)
+            if (QWidget* spin = findChild<QWidget*>("SpinButtSollantar0")) spin->setFocus();
+    });
+}
+
+void TFormLT::OutlookBarPages1Buttons0Click()
+{
+    if (OutlookBar->isLocked()) return;
+    BottomPanel->hide();
+    InfoPanel->clear();
+    ShowPage(kPageOrder, kTopSheetNews);
+}
+
+void TFormLT::OutlookBarPages2Buttons3Click()
+{
+    if (OutlookBar->isLocked()) return;
+    BottomPanel->hide();
+    // Later: fitter grid column title and refresh (order records).
+    ShowPage(kPageMasterData, kTopSheetNews);
+    InfoPanel->clear();
+}
+
+void TFormLT::OutlookBarPages2Buttons4Click()
+{
+    if (OutlookBar->isLocked()) return;
+    // Later: version check against the maker's server.
+}
+
+void TFormLT::OutlookBarPages3Buttons0Click()
+{
+    if (OutlookBar->isLocked()) return;
+    // Later: about box.
+}
+
+void TFormLT::OutlookBarPages4Buttons0Click()
+{
+    if (OutlookBar->isLocked()) return;
+    ShowPage(kPageFileTransfer, kTopSheetNews);
+}
+
+void TFormLT::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    if (FSkipNextActivation) {
+        // The activation that follows our own message box.
+        FSkipNextActivation = false;
+        return;
+    }
+    if (ShowsStoredValuesMessage(FState.aend) && !FActivationPending) {
+        FActivationPending = true;
+        QTimer::singleShot(0, this, [this] {
+            FActivationPending = false;
+            FormActivate();
+        });
+    }
+}
+
+void TFormLT::FormActivate()
+{
+    if (!ShowsStoredValuesMessage(FState.aend)) return;
+    FSkipNextActivation = true;
+    CurrentPrompter().inform(Misc("Gespeicherte Anpasswerte aus Kundendatei werden eingestellt.", "EXtx22"));
+}
+
+void TFormLT::closeEvent(QCloseEvent* event)
+{
+    if (!FClosed) {
+        Guarded("FormCloseQuery", [this] { FormCloseQuery(); });
+        FClosed = true;
+        FormClose();
+    }
+    event->accept();
+}
+
+bool TFormLT::FormCloseQuery()
+{
+    if (!FState.konturok) ReportContourAbandoned();
+    Ftx.reset();
+    CloseFittingRecordStore();
+    return true;   // closing is always allowed
+}
+
+void TFormLT::FormClose()
+{
+    WriteLog(kLogTitleSystem, CloseLogText());
+}
+
+bool TFormLT::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TopPanel && event->type() == QEvent::MouseButtonPress) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        const auto mods = me->modifiers();
+        if (me->button() == Qt::RightButton && (mods & Qt::ControlModifier) && (mods & Qt::AltModifier)) {
+            Guarded("TopPanelMouseDown", [this] { ShowParameterListWindow(); });
+            return true;
+        }
+    }
+    if (ListBoxPorlenHint && watched == ListBoxPorlenHint->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        Guarded("ListBoxPorlenHintDblClick", [this] { ListBoxPorlenHintDblClick(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormLT::ListBoxPorlenHintDblClick()
+{
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->objectName().isEmpty() && w->isWindow()) windows << w;
+    if (!FMultiX->FileFill("Default", windows))
+        CurrentPrompter().error(FMultiX->errorText());
+}
+
+// ---------------------------------------------------------------------------
+// Hooks of later work.
+
+bool TFormLT::ConnectOrderDatabase()
+{
+    return true;   // order database: connect here, false on failure
+}
+
+int TFormLT::LoadClientData()
+{
+    return 0;   // order database: load the master data here
+}
+
+void TFormLT::StartNewsDownload()
+{
+    // web-service client: start the news ticker download here
+}
+
+void TFormLT::OpenFittingRecordStore(const QString& fileName)
+{
+    Q_UNUSED(fileName);   // fitting-record store: take the file name here
+}
+
+bool TFormLT::ImportHandOverFile()
+{
+    return true;   // hand-over: import FHandOverFile here; false stops the show step
+}
+
+void TFormLT::ResetParameterList()
+{
+    // contour exchange: load the parameter list template and reset it here
+}
+
+void TFormLT::StartFitting()
+{
+    // proposal workflow: resume the stored fitting or propose here
+}
+
+void TFormLT::ReportContourAbandoned()
+{
+    // contour exchange: tell it the calculation was abandoned (konturabbr)
+}
+
+void TFormLT::CloseFittingRecordStore()
+{
+    // fitting-record store: close it here when open
+}
+
+void TFormLT::PageContChange(QObject* sender)
+{
+    Q_UNUSED(sender);   // proposal workflow: family defaults and page refresh here
+}
+
+void TFormLT::ShowParameterListWindow()
+{
+    // contour exchange: fill the parameter list and show its window here
+}
+
+void TFormLT::MorvaOfferBTNClick()
+{
+    // proposal workflow: ProposeLens
+}
+
+void TFormLT::FluoSimulationBTNClick()
+{
+    // contour exchange: run the contour calculation
+}
+
+void TFormLT::LensCalculateBTNClick()
+{
+    // calculation dialogs: trial-lens / soft calculation
+}
+
+void TFormLT::CalculateBTNClick()
+{
+    // calculation dialogs: final calculation
+}
+
+}  // namespace kepo

@@ -1,0 +1,339 @@
+// The main window on the offscreen platform: start-up, language, navigation
+// lock, scaling and close, driven through the real controls.
+#include "localization/texts.h"
+#include "platform/locale_info.h"
+#include "platform/log.h"
+#include "platform/prompter.h"
+#include "platform/text_file.h"
+#include "workspace/main_window.h"
+#include "workspace/main_window_widgets.h"
+#include "workspace/nav_bar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kepo {
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "kepo_shell_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);   // lives until exit
+    return *app;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class ShellWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ASSERT_TRUE(dir.isValid());
+        SetPrompter(&prompter);
+        SetCurrentLanguageFile(nullptr);
+        SetLanguageOverride("DEU");
+        QDir(dir.path()).mkdir("DATA");
+        WriteSettings("[PATH]\r\nDATABASE=\\DATA\r\nTEMPLATES=\\TEMPLATES\r\n[PARAMETER]\r\nInternetAccess=0\r\n");
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SetPrompter(nullptr);
+        SetLanguageOverride(QString());
+        SetCurrentLanguageFile(nullptr);
+    }
+    void WriteSettings(const QByteArray& text) { WriteFile(dir.filePath("KEPO.INI"), text); }
+
+    TFormLT& Open(std::optional<int> screenWidth = 1920, bool show = true)
+    {
+        TShellOptions options;
+        options.programFolder = dir.path();
+        options.workingFolder = dir.path();
+        options.screenWidth = screenWidth;
+        form = std::make_unique<TFormLT>(options);
+        if (show) form->show();
+        return *form;
+    }
+    QStringList LogLines() const
+    {
+        QStringList lines;
+        ReadAnsiLines(dir.filePath("KEPO.LOG"), lines);
+        return lines;
+    }
+    static void Click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+
+    QTemporaryDir dir;
+    RecordingPrompter prompter;
+    std::unique_ptr<TFormLT> form;
+};
+
+TEST_F(ShellWindow, StartWritesStartLinesAndReadsSettings)
+{
+    TFormLT& f = Open();
+    const QStringList log = LogLines();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_TRUE(log[0].endsWith("Information>SYSTEM: >" + QString(37, '-') + " START " + QString(55, '-'))) << log[0].toStdString();
+    EXPECT_TRUE(log[1].contains("SYSTEM: >ParentApp: ")) << log[1].toStdString();
+    EXPECT_TRUE(log.filter("SYSTEM : >CurrentLanguage DEU").size() == 1);
+    EXPECT_EQ(f.StatusBar->panelText(0), "Anpasser :");
+    EXPECT_TRUE(f.StatusBar->panelText(2).startsWith("ParentApp: "));
+    EXPECT_TRUE(f.StatusBar->panelText(3).startsWith("Version: "));
+    EXPECT_EQ(QDir::cleanPath(QString::fromStdString(f.State().DataDir)), QDir::cleanPath(dir.filePath("DATA")));
+    EXPECT_EQ(QString::fromStdString(f.State().DatabaseName), QDir(dir.path()).filePath("DATA/KEPODB.XML"));
+    EXPECT_EQ(QDir::cleanPath(f.TemplatePath()), QDir::cleanPath(dir.filePath("TEMPLATES")));
+    EXPECT_EQ(f.windowTitle(), "MORVA-ANPASSUNG");
+    EXPECT_EQ(f.size(), QSize(1329, 628));
+    EXPECT_TRUE(prompter.entries().isEmpty());
+}
+
+TEST_F(ShellWindow, EveryPageAndSheetExistsUnderItsName)
+{
+    TFormLT& f = Open();
+    const char* pages[] = {"VANTOSheet", "TELKSheet", "ZuSheet", "KeraSheet", "PorlenSheet", "NoxFlatSheet",
+                           "SoftLensSheet", "SKLERALSheet", "SollantaSheet", "HWSheet", "OrderSheet",
+                           "MasterDataSheet", "FileTransferSheet"};
+    ASSERT_EQ(f.PageCont->count(), 13);
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(f.PageCont->widget(i)->objectName(), pages[i]);
+    ASSERT_EQ(f.TopPageControl->count(), 9);
+    EXPECT_EQ(f.TopPageControl->widget(7)->objectName(), "HWTopSheet");
+    for (const char* name : {"ListBoxbest", "MorvaOfferBTN", "FluoSimulationBTN", "LensCalculateBTN", "CalculateBtn",
+                             "VANTORadioGroup", "TELKRadioGroup", "RadioGroupTelkNF", "ZURadioGroup", "KERARadioGroup",
+                             "PORLENRadioGroup", "SoftLensRadioGroup", "RadiogroupZU", "RadGrZUKC", "MEditr0",
+                             "Editrfl", "Editr0kc", "EEditr0", "Editoklr0", "Editconfodm", "OutlookBar"})
+        EXPECT_NE(f.findChild<QWidget*>(name), nullptr) << name;
+    EXPECT_EQ(f.RadGrZUKC->count(), 8);
+}
+
+TEST_F(ShellWindow, NavigationLockedUntilLensKindChosen)
+{
+    TFormLT& f = Open();
+    EXPECT_EQ(f.PageCont->currentIndex(), kPageLensKind);
+    EXPECT_EQ(f.TopPageControl->currentIndex(), kTopSheetNews);
+    EXPECT_TRUE(f.OutlookBar->isLocked());
+    EXPECT_EQ(f.OutlookBar->cursor().shape(), Qt::ForbiddenCursor);
+    EXPECT_TRUE(f.FluoSimulationBTN->isHidden());
+    EXPECT_TRUE(f.MorvaOfferBTN->isHidden());
+
+    Click(f.NavButton("TELK"));
+    Click(f.NavButton("Bestellliste"));
+    EXPECT_EQ(f.PageCont->currentIndex(), kPageLensKind);
+    EXPECT_FALSE(f.BottomPanel->isHidden());
+
+    Click(f.Buttonhart);
+    EXPECT_FALSE(f.OutlookBar->isLocked());
+    EXPECT_EQ(f.OutlookBar->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(f.State().weich);
+    EXPECT_EQ(f.OutlookBar->pressedButton(), f.NavButton("VANTO"));
+
+    Click(f.NavButton("TELK"));
+    EXPECT_EQ(f.PageCont->currentIndex(), kFamilyTelk);
+    Click(f.NavButton("KERATOKONUS"));
+    EXPECT_EQ(f.PageCont->currentIndex(), kFamilyKeratoconus);
+    EXPECT_EQ(f.TopPageControl->currentIndex(), kFamilyKeratoconus);
+    Click(f.NavButton("SOLLANTA"));
+    EXPECT_EQ(f.PageCont->currentIndex(), kFamilySollanta);
+    Click(f.NavButton("Weiche Linse"));
+    EXPECT_EQ(f.PageCont->currentIndex(), kFamilySoft);
+
+    f.OutlookBar->setOpenPage(1);
+    Click(f.NavButton("Bestellliste"));
+    EXPECT_EQ(f.PageCont->currentIndex(), kPageOrder);
+    EXPECT_EQ(f.TopPageControl->currentIndex(), kTopSheetNews);
+    EXPECT_TRUE(f.BottomPanel->isHidden());
+}
+
+TEST_F(ShellWindow, SoftLensKindShowsSoftPage)
+{
+    TFormLT& f = Open();
+    Click(f.Buttonweich);
+    EXPECT_TRUE(f.State().weich);
+    EXPECT_EQ(f.PageCont->currentIndex(), kFamilySoft);
+    EXPECT_FALSE(f.OutlookBar->isLocked());
+}
+
+TEST_F(ShellWindow, StoredFittingStringSkipsLensKindPage)
+{
+    struct Row { const char* anpstr; bool stored; bool weich; int aend; };
+    for (const Row r : {Row{"x#a#", false, false, 0}, Row{"", false, false, 0},
+                        Row{"w#8#1#8,60#14,2#8,0# B#0#", true, true, 18}, Row{"h#a#9,6#", true, false, 0}}) {
+        TFormLT& f = Open(1920, false);
+        f.State().anpstr = r.anpstr;
+        f.show();
+        EXPECT_EQ(f.State().altewerte, r.stored) << r.anpstr;
+        EXPECT_EQ(f.State().weich, r.weich) << r.anpstr;
+        EXPECT_EQ(f.State().aend, r.aend) << r.anpstr;
+        EXPECT_EQ(f.OutlookBar->isLocked(), !r.stored) << r.anpstr;
+        EXPECT_EQ(f.PageCont->currentIndex() == kPageLensKind, !r.stored) << r.anpstr;
+        if (!r.stored) {
+            EXPECT_EQ(f.State().anpstr, "X");
+        }
+    }
+}
+
+struct WindowLanguageRow {
+    const char* locale;
+    bool sollanta, vanto, orderListEnabled, transferGroup, porlenHint, wallpaper;
+    int softTypes;
+};
+
+class ShellWindowLanguage : public ShellWindow, public ::testing::WithParamInterface<WindowLanguageRow> {};
+
+TEST_P(ShellWindowLanguage, OffersWhatTheLocaleAllows)
+{
+    const WindowLanguageRow& r = GetParam();
+    SetLanguageOverride(r.locale);
+    TFormLT& f = Open();
+    EXPECT_EQ(f.NavButton("SOLLANTA") != nullptr, r.sollanta);
+    EXPECT_EQ(f.NavButton("VANTO") != nullptr, r.vanto);
+    ASSERT_NE(f.NavButton("Bestellliste"), nullptr);
+    EXPECT_EQ(f.NavButton("Bestellliste")->isEnabled(), r.orderListEnabled);
+    EXPECT_EQ(f.NavButton("Easy File Transfer") != nullptr, r.transferGroup);
+    EXPECT_EQ(f.OutlookBar->pageCount(), r.transferGroup ? 5 : 4);
+    EXPECT_EQ(f.ListBoxPorlenHint->isHidden(), !r.porlenHint);
+    EXPECT_EQ(f.SollantaImage->isHidden(), !r.wallpaper);
+    EXPECT_EQ(f.SoftLensRadioGroup->count(), r.softTypes);
+    EXPECT_EQ(QString::fromStdString(f.State().CurrentLanguage), QString(r.locale));
+    EXPECT_EQ(f.State().FileTransfer, r.transferGroup);
+    // German texts stay: no language file lies in the data folder.
+    EXPECT_EQ(f.MorvaOfferBTN->text(), "MORVA Vorschlag");
+}
+
+//                                             soll   vanto  order  transf hint   wallp  soft
+INSTANTIATE_TEST_SUITE_P(Locales, ShellWindowLanguage, ::testing::Values(
+    WindowLanguageRow{"DEU", true,  true,  true,  true,  true,  true,  4},
+    WindowLanguageRow{"ENU", true,  true,  true,  true,  true,  false, 4},
+    WindowLanguageRow{"ENG", true,  true,  false, false, true,  false, 4},
+    WindowLanguageRow{"PLK", false, true,  true,  false, false, false, 4},
+    WindowLanguageRow{"ESN", false, false, true,  false, false, false, 2},
+    WindowLanguageRow{"ESR", true,  true,  true,  false, false, false, 4},
+    WindowLanguageRow{"ITA", true,  true,  true,  false, false, false, 4}),
+    [](const auto& info) { return std::string(info.param.locale); });
+
+TEST_F(ShellWindow, SpanishKeepsTheFirstTwoSoftTypes)
+{
+    SetLanguageOverride("ESN");
+    TFormLT& f = Open();
+    EXPECT_EQ(f.SoftLensRadioGroup->items(), QStringList({"T-ARC", "zMirel"}));
+    EXPECT_EQ(f.SoftLensRadioGroup->height(), 69);
+    EXPECT_TRUE(f.State().TelkFirst);
+    EXPECT_FALSE(f.State().ACLCalculate);
+}
+
+TEST_F(ShellWindow, LanguageFileFillsTheWindowByName)
+{
+    WriteFile(dir.filePath("DATA/English.MLD"),
+              "[FormLT]\r\n"
+              "FormLT.Caption=MORVA FITTING\r\n"
+              "FormLT.MorvaOfferBTN.Caption=MORVA proposal\r\n"
+              "FormLT.VANTORadioGroup.Items[0]=Spherical\r\n"
+              "FormLT.OutlookBar.Pages[0]=Contact lenses\r\n"
+              "FormLT.OutlookBar.Pages[0].Button[7]=Soft lens\r\n"
+              "FormLT.Buttonhart.Caption=Rigid lens\r\n"
+              "[RESSOURCE]\r\n"
+              "EXtx22=Stored fitting values are being set.\r\n");
+    SetLanguageOverride("ENG");
+    TFormLT& f = Open();
+    EXPECT_EQ(f.windowTitle(), "MORVA FITTING");
+    EXPECT_EQ(f.MorvaOfferBTN->text(), "MORVA proposal");
+    EXPECT_EQ(f.VANTORadioGroup->itemText(0), "Spherical");
+    EXPECT_EQ(f.VANTORadioGroup->itemText(1), "MAC");
+    EXPECT_EQ(f.OutlookBar->pageCaption(0), "Contact lenses");
+    EXPECT_EQ(f.OutlookBar->buttonCaption(0, 7), "Soft lens");
+    EXPECT_EQ(f.Buttonhart->text(), "Rigid lens");
+    // Removal and lookups go by the German captions given at creation.
+    EXPECT_FALSE(f.NavButton("Bestellliste")->isEnabled());
+
+    f.State().aend = 18;
+    f.FormActivate();
+    EXPECT_EQ(prompter.texts(), QStringList{"Stored fitting values are being set."});
+}
+
+TEST_F(ShellWindow, MissingLanguageFileKeepsGermanAndLogsIt)
+{
+    SetLanguageOverride("ITA");
+    TFormLT& f = Open();
+    EXPECT_EQ(f.MorvaOfferBTN->text(), "MORVA Vorschlag");
+    const QStringList errors = LogLines().filter("ERROR: >");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("Italian.MLD")) << errors[0].toStdString();
+    EXPECT_EQ(Misc("Gespeicherte Anpasswerte", "EXtx22"), "Gespeicherte Anpasswerte");
+}
+
+TEST_F(ShellWindow, ActivationMessageOnlyForResumedValues)
+{
+    TFormLT& f = Open();
+    for (int aend : {0, 17, 18, 19, 20}) {
+        prompter.clear();
+        f.State().aend = aend;
+        f.FormActivate();
+        const bool expected = aend == 18 || aend == 19;
+        EXPECT_EQ(prompter.texts(),
+                  expected ? QStringList{"Gespeicherte Anpasswerte aus Kundendatei werden eingestellt."} : QStringList{})
+            << aend;
+    }
+}
+
+TEST_F(ShellWindow, MissingOrBrokenSettingsFileGivesDefaults)
+{
+    for (const QByteArray& content : {QByteArray(), QByteArray("\x00\x01\x02garbage\x00\xff", 10)}) {
+        QFile::remove(dir.filePath("KEPO.INI"));
+        QFile::remove(dir.filePath("KEPO.LOG"));
+        if (!content.isEmpty()) WriteSettings(content);
+        TFormLT& f = Open();
+        EXPECT_TRUE(f.State().DatabaseName.empty());
+        EXPECT_EQ(QDir::cleanPath(QString::fromStdString(f.State().DataDir)), QDir::cleanPath(dir.path()));
+        EXPECT_GE(LogLines().filter("KEPO.INI").size(), 1) << LogLines().join('\n').toStdString();
+        EXPECT_EQ(f.PageCont->currentIndex(), kPageLensKind);
+    }
+}
+
+TEST_F(ShellWindow, CloseLogsCloseAndFreesScratchList)
+{
+    TFormLT& f = Open();
+    ASSERT_NE(f.tx(), nullptr);
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(f.tx(), nullptr);
+    const QStringList log = LogLines();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().endsWith("Information>SYSTEM: >" + QString(36, '-') + " CLOSE " + QString(59, '-')))
+        << log.last().toStdString();
+    EXPECT_EQ(log.filter(" CLOSE ").size(), 1);
+}
+
+TEST_F(ShellWindow, ScreenScalingResizesAndScalesFonts)
+{
+    struct Row { int screen; int width; int percent; };
+    for (const Row r : {Row{1024, 1024, 80}, Row{1025, 1025, 85}, Row{1280, 1280, 85}, Row{1281, 1329, 100}}) {
+        const qreal base = QApplication::font().pointSizeF();
+        TFormLT& f = Open(r.screen, false);
+        EXPECT_EQ(f.width(), r.width) << r.screen;
+        EXPECT_EQ(f.height(), 628 * r.percent / 100) << r.screen;
+        EXPECT_NEAR(f.MorvaOfferBTN->font().pointSizeF(), base * r.percent / 100.0, 0.01) << r.screen;
+    }
+}
+
+}  // namespace
+}  // namespace kepo
