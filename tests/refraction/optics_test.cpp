@@ -597,6 +597,61 @@ TEST(Mode3, BitoricCompensatedAtNinety)
     }
 }
 
+TEST(Mode3, BitoricDecisionAddsTheVirtualLensFrontCylinder)
+{
+    // Cornea 7.8/7.5 and -2/-1 x 180 give BTC in mode 2; the virtual lens then
+    // contributes its in-air back cylinder as well: lens part +2.31 -2.31 x 90.
+    TBrefdaten d = Mode3Record(7.5, 7.8, 7.5, -2.0, -1.0, 180, 0);
+    RefractionCompute(3, d, false);
+    ASSERT_EQ(d.typml, kTypBTC);
+    const double orderEye = BackCyl(1.336, 1.45, 7.8, 7.5);
+    const double lc = -BackCyl(1.0, 1.336, 7.8, 7.5) - orderEye;
+    const Sca raw = PvSum({{-2.0, -1.0, 0}, {lc, -lc, 90}});
+    EXPECT_NEAR(lc, 2.3077, 1e-4);
+    EXPECT_EQ(d.typbest, kTypBT);
+    EXPECT_NEAR(d.axise, 90.0, 1e-6);
+    EXPECT_NEAR(d.sphe, raw.s, 1e-9);
+    EXPECT_NEAR(d.cyle, raw.c, 1e-9);
+    EXPECT_NEAR(d.ffle, raw.s + raw.c, 1e-9);
+    EXPECT_NEAR(d.fste, orderEye + raw.s, 1e-9);
+}
+
+TEST(Mode3, TrialLensWithObliqueFrontCylinder)
+{
+    // A BTX trial lens evaluated directly: front cylinder in air plus the
+    // in-air back cylinder, then the change of the in-eye back cylinders.
+    TBrefdaten d;
+    d.typml = kTypBTX;
+    d.fflml = -3.0;
+    d.fstml = -4.0;
+    d.axisml = 30;
+    d.cylml = -1.0;
+    d.briml = 1.439;
+    d.rflml = 7.8;
+    d.rstml = 7.5;
+    d.rrfl = 7.8;
+    d.rrst = 7.5;
+    d.bribest = 1.45;
+    d.sph0 = -1.0;
+    d.cyl0 = -0.5;
+    d.axisue = 150;
+    TrialLensEvaluation(d);
+    const double trialAir = BackCyl(1.0, 1.439, 7.8, 7.5);
+    const double change = BackCyl(1.336, 1.439, 7.8, 7.5) - BackCyl(1.336, 1.45, 7.8, 7.5);
+    const Sca lens = PvSum({{-3.0, -1.0, 30}, {0, -trialAir, 0}, {0, change, 0}});
+    const Sca raw = PvSum({{-1.0, -0.5, 150}, lens});
+    const double s = (raw.a > 45 && raw.a < 135) ? 90.0 : 0.0;
+    ASSERT_LT(raw.c, -0.399);
+    ASSERT_GE(SnapError(raw.c, raw.a, s), 0.37);
+    EXPECT_EQ(d.typbest, kTypBTX);
+    EXPECT_NEAR(d.sphe, raw.s, 1e-6);
+    EXPECT_NEAR(d.cyle, raw.c, 1e-6);
+    const Sca air = PvSum({raw, {0, BackCyl(1.336, 1.45, 7.8, 7.5), 0}});
+    EXPECT_NEAR(d.ffle, air.s, 1e-6);
+    EXPECT_NEAR(d.fste, air.s + air.c, 1e-6);
+    EXPECT_NEAR(AxisDiff(d.axise, air.a), 0.0, 1e-3);
+}
+
 // ---------------------------------------------------------------------------
 // Mode 5: final lens from an over-refraction over a measuring lens
 
