@@ -1,9 +1,12 @@
 // The calculator's run log CLCALCULATE.LOG: one entry per line
 //   "[" date and time "]" "Information" ">" title ">" text CR LF
-// in Windows-1252, a ">" inside the title doubled. Existing entries are kept;
-// the whole file is replaced after every new entry.
+// in Windows-1252, a ">" inside the title doubled. Existing entries are kept
+// and the file holds all entries after every new one: the entry is appended
+// while the file is as the log last left it, otherwise the whole file is
+// replaced.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -43,6 +46,8 @@ private:
     std::filesystem::path m_file;
     std::vector<std::string> m_lines;   // UTF-8
     std::string m_error;
+    std::uintmax_t m_diskSize = 0;
+    bool m_diskKnown = false;   // the file holds exactly m_lines (m_diskSize bytes)
     std::function<std::time_t()> m_clock;
 };
 

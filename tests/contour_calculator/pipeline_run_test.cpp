@@ -179,3 +179,44 @@ TEST(LogLine, TitleGreaterThanIsDoubled)
 
 }  // namespace
 }  // namespace kepo::contour
+
+namespace kepo::contour {
+namespace {
+
+TEST(LogFile, HoldsEveryEntryWhateverTheOldFileLookedLike)
+{
+    struct Case {
+        const char* old;
+        const char* first;   // the old entry as kept
+    };
+    for (const Case& c : {Case{"", nullptr}, Case{"[x]Information>SYSTEM: >old\r\n", "[x]Information>SYSTEM: >old"},
+                          Case{"[x]Information>SYSTEM: >old\n", "[x]Information>SYSTEM: >old"},
+                          Case{"[x]Information>SYSTEM: >ol", "[x]Information>SYSTEM: >ol"},
+                          Case{"[x]Information>SYSTEM: >gro\xDF\r\n", "[x]Information>SYSTEM: >gro\xC3\x9F"}}) {
+        test::TempFolder dir;
+        if (*c.old)
+            test::WriteBytes(dir / "CLCALCULATE.LOG", c.old);
+        TCalcLog log;
+        log.SetClock([] { return std::time_t(0); });
+        ASSERT_TRUE(log.Open(dir / "CLCALCULATE.LOG"));
+        ASSERT_TRUE(log.Add("SYSTEM: ", "eins"));
+        ASSERT_TRUE(log.Add("SYSTEM: ", "zwei \xC3\xBC"));
+        std::string expected = c.first ? std::string(c.old) : std::string();
+        if (c.first) {
+            expected = c.old;
+            while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r'))
+                expected.pop_back();
+            expected += "\r\n";
+        }
+        const std::string stamp = TCalcLog::FormatTimeStamp(0);
+        expected += "[" + stamp + "]Information>SYSTEM: >eins\r\n[" + stamp + "]Information>SYSTEM: >zwei \xFC\r\n";
+        EXPECT_EQ(test::ReadBytes(dir / "CLCALCULATE.LOG"), expected) << c.old;
+        ASSERT_EQ(log.Lines().size(), c.first ? 3u : 2u);
+        if (c.first) {
+            EXPECT_EQ(log.Lines()[0], c.first);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kepo::contour
