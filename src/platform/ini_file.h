@@ -82,10 +82,6 @@ private:
         QString name;       // section or key name (trimmed)
         QString value;      // value (trimmed, quotes as written)
     };
-    struct Section {
-        QString name;
-        int headerLine = -1;   // index into m_lines, -1 for none
-    };
     int findSectionLine(const QString& section) const;
     int findKeyLine(const QString& section, const QString& key) const;
     int sectionEnd(int headerLine) const;
