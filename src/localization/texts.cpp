@@ -84,11 +84,8 @@ QString LanguageFilePath(const QString& dir, const QString& name)
 std::shared_ptr<IniFile> LoadLanguageFile(const QString& dir, const QString& name)
 {
     const QString path = LanguageFilePath(dir, name);
-    if (!QFileInfo::exists(path)) {
-        LogToApplication(kLogSystem,
-                         QStringLiteral("Language file %1 not found; German texts are used").arg(path));
-        return nullptr;
-    }
+    if (!QFileInfo::exists(path))
+        return nullptr;   // the caller decides what a missing language means
     auto file = std::make_shared<IniFile>();
     file->setStripQuotes(false);
     if (!file->load(path))

@@ -122,8 +122,15 @@ TEST_F(TextsTest, LoadingAFile)
     LogFile log(dir.filePath("KEPO.LOG"));
     SetApplicationLog(&log);
     EXPECT_EQ(LoadLanguageFile(dir.path(), "Polish"), nullptr);
+    EXPECT_EQ(log.Count(), 0);   // a missing file is the caller's to report
+    QFile broken(dir.filePath("Italian.MLD"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray("[RESSOURCE]\r\n_ERR_Radius=x\0\0", 28));
+    broken.close();
+    EXPECT_EQ(LoadLanguageFile(dir.path(), "Italian"), nullptr);
     ASSERT_EQ(log.Count(), 1);
-    EXPECT_TRUE(log.Lines().at(0).contains("Polish.MLD"));
+    EXPECT_TRUE(log.Lines().at(0).contains(">ERROR: >")) << log.Lines().at(0).toStdString();
+    EXPECT_TRUE(log.Lines().at(0).contains("Italian.MLD"));
     SetApplicationLog(nullptr);
 
     auto file = LoadLanguageFile(kData, "English");
