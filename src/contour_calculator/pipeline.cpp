@@ -346,8 +346,8 @@ int RunCalculator(const TCalcOptions& options)
         TCalcLog log;
         if (options.Clock)
             log.SetClock(options.Clock);
-        log.Open(options.ProgramDir / kCalcLogFile);
-        if (!log.Add(kLogTitleSystem, kLogRule))
+        // An existing log that cannot be read is not replaced: no run then.
+        if (!log.Open(options.ProgramDir / kCalcLogFile) || !log.Add(kLogTitleSystem, kLogRule))
             return 0;
         log.Add(kLogTitleSystem, kLogStart);
         log.Add(kLogTitleSystem, kLogRule);

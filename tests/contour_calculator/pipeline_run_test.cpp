@@ -169,6 +169,11 @@ TEST(Run, NoLogNoRun)
     EXPECT_EQ(RunCalculator(options), 0);
     EXPECT_FALSE(std::filesystem::exists(f.work / "Kontfeedback.TXT"));
     EXPECT_FALSE(std::filesystem::exists(f.work / "LINSKONT.KON"));
+
+    std::filesystem::create_directory(f.program / "CLCALCULATE.LOG");  // cannot be a log
+    EXPECT_EQ(RunCalculator(f.Options()), 0);
+    EXPECT_FALSE(std::filesystem::exists(f.work / "Kontfeedback.TXT"));
+    EXPECT_TRUE(std::filesystem::is_directory(f.program / "CLCALCULATE.LOG"));
 }
 
 TEST(LogLine, TitleGreaterThanIsDoubled)
