@@ -1,6 +1,8 @@
 // kepo_snapshot: renders the real main window offscreen at its design size
 // (1329 x 628) and saves it as PNG. Runs in the working folder like qorfit.
 // Usage: kepo_snapshot <output.png> [page index to show]
+//        kepo_snapshot --template     writes Default.MLD into the data folder
+#include "localization/multix.h"
 #include "platform/prompter.h"
 #include "workspace/main_window.h"
 
@@ -19,9 +21,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName("KEPO Anpassmodul");
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: kepo_snapshot <output.png> [page]\n");
+        std::fprintf(stderr, "usage: kepo_snapshot <output.png> [page] | --template\n");
         return 2;
     }
+    const bool writeTemplate = args[1] == "--template";
     kepo::ApplyVisualStyle();
     kepo::RecordingPrompter prompter;   // no message box offscreen
     kepo::SetPrompter(&prompter);
@@ -33,6 +36,15 @@ int main(int argc, char* argv[])
         kepo::TFormLT form(options);
         form.resize(1329, 628);
         form.show();
+        if (writeTemplate) {
+            // The same template the PORLEN hint box writes on a double click.
+            const bool ok = form.MultiX()->FileFill("Default", {&form});
+            QTextStream(ok ? stdout : stderr)
+                << (ok ? form.MultiX()->LNGDIR() + "Default.MLD" : form.MultiX()->errorText()) << "\n";
+            form.close();
+            kepo::SetPrompter(nullptr);
+            return ok ? 0 : 1;
+        }
         if (args.size() > 2) {
             bool ok = false;
             const int page = args[2].toInt(&ok);

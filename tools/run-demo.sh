@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# make run: prepares a demo working folder under the build folder (programs,
+# KEPO.INI, data folder with the language files, a hand-over KERARAD.DAT) and
+# starts qorfit there. Without a display it renders the main window offscreen
+# into a PNG and prints its path.
+set -euo pipefail
+
+BUILD="${1:-build}"
+SRC="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$(cd "$BUILD" && pwd)"
+BIN="$BUILD/bin"
+DEMO="$BUILD/demo"
+
+if [ ! -x "$BIN/qorfit" ]; then
+  echo "run-demo: $BIN/qorfit not found - build first (make build)" >&2
+  exit 1
+fi
+
+mkdir -p "$DEMO/DATA" "$DEMO/TEMPLATES" "$DEMO/EXPORT"
+for prog in qorfit curvato kepoupdater kepo_snapshot; do
+  if [ -x "$BIN/$prog" ]; then cp -f "$BIN/$prog" "$DEMO/"; fi
+done
+cp -f "$SRC/resources/KEPO.INI" "$DEMO/KEPO.INI"
+for f in SYSDATOK.DEF sprachen; do
+  if [ -f "$SRC/resources/$f" ]; then cp -f "$SRC/resources/$f" "$DEMO/"; fi
+done
+for f in "$SRC"/resources/lang/*.MLD "$SRC"/resources/demo/*.MLD; do
+  if [ -f "$f" ]; then cp -f "$f" "$DEMO/DATA/"; fi
+done
+# A fresh hand-over for every run (the host writes it before each start).
+cp -f "$SRC/resources/demo/KERARAD.DAT" "$DEMO/KERARAD.DAT"
+
+cd "$DEMO"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run-demo: starting qorfit in $DEMO"
+  exec ./qorfit
+fi
+
+if [ ! -x "$DEMO/kepo_snapshot" ]; then
+  echo "run-demo: no display and no kepo_snapshot to render offscreen" >&2
+  exit 1
+fi
+PNG="$DEMO/qorfit-main-window.png"
+QT_QPA_PLATFORM=offscreen ./kepo_snapshot "$PNG" >/dev/null
+echo "run-demo: no display; main window rendered offscreen to:"
+echo "$PNG"
