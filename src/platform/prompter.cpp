@@ -43,14 +43,14 @@ void RecordingPrompter::error(const QString& text, const QString& caption)
     m_entries.append({Kind::Error, text, caption, false});
 }
 
-bool RecordingPrompter::ask(const QString& text, const QString& caption, Kind)
+bool RecordingPrompter::ask(const QString& text, const QString& caption, Kind icon)
 {
     bool answer = m_defaultAnswer;
     if (!m_answers.empty()) {
         answer = m_answers.front();
         m_answers.pop_front();
     }
-    m_entries.append({Kind::Question, text, caption, answer});
+    m_entries.append({Kind::Question, text, caption, answer, icon});
     return answer;
 }
 

@@ -33,6 +33,7 @@ public:
         QString text;
         QString caption;
         bool answer = false;   // the answer given (questions only)
+        Kind icon = Kind::Question;   // the symbol asked for (questions only)
     };
 
     void inform(const QString& text, const QString& caption = QString()) override;

@@ -105,6 +105,10 @@ TEST(RecordingPrompter, RecordsAndAnswersFromTheScript)
     EXPECT_EQ(p.texts(), QStringList({"i", "q1", "q2", "q3", "q4", "e"}));
     EXPECT_EQ(p.entries().at(0).caption, "c");
     EXPECT_EQ(p.entries().at(5).kind, Prompter::Kind::Error);
+    EXPECT_EQ(p.entries().at(2).kind, Prompter::Kind::Question);
+    EXPECT_EQ(p.entries().at(2).icon, Prompter::Kind::Information);
+    EXPECT_FALSE(p.entries().at(2).answer);
+    EXPECT_TRUE(p.entries().at(1).answer);
 }
 
 }  // namespace
