@@ -6,13 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <cctype>
 #include <cmath>
+#include <ostream>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../contour_exchange/temp_folder.h"
+#include "../contour_exchange/test_paths.h"
 #include "contour_exchange/exchange_files.h"
 
 namespace kepo::contour {
@@ -26,19 +29,16 @@ QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
 fs::path Fixture(const std::string& name)
 {
-    const char* source = std::getenv("KEPO_SOURCE_DIR");
-    return fs::path(source ? source : ".") / "tests" / "data" / "contour" / name;
+    return test::SourceDir() / "tests" / "data" / "contour" / name;
 }
 
 // Copies curvato into programDir and runs it there with workDir as working
 // folder, passing its own path as the application does. Returns the exit code.
 int RunCurvato(const fs::path& programDir, const fs::path& workDir)
 {
-    const char* bin = std::getenv("KEPO_BIN_DIR");
-    EXPECT_NE(bin, nullptr);
     const fs::path program = programDir / "curvato";
     if (!fs::exists(program))
-        fs::copy_file(fs::path(bin ? bin : ".") / "curvato", program);
+        fs::copy_file(test::BinDir() / "curvato", program);
     QProcess process;
     process.setProgram(Q(program));
     process.setArguments({Q(program)});
@@ -70,6 +70,8 @@ struct RunCase {
     const char* err3;      // nullptr: only the code and a non-empty text are checked
     std::size_t sags;      // 0: no contour written
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << (c.fixture ? c.fixture : "no ANPASS.DAT"); }
 
 class CurvatoRun : public ::testing::TestWithParam<RunCase> {};
 

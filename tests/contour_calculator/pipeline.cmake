@@ -8,4 +8,6 @@ kepo_add_gtest(contour_pipeline_tests
 kepo_add_gtest(contour_e2e_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_curvato_test.cpp
   LIBS kepo_contour_exchange Qt6::Core)
+target_compile_definitions(contour_e2e_tests PRIVATE
+  KEPO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KEPO_TEST_BIN_DIR="$<TARGET_FILE_DIR:curvato>")
 add_dependencies(contour_e2e_tests curvato)

@@ -12,6 +12,7 @@
 
 #include "contour_exchange/exchange_files.h"
 #include "temp_folder.h"
+#include "test_paths.h"
 #include "platform/process.h"
 #include "workspace/contour_link.h"
 
@@ -24,11 +25,7 @@ using contour::test::WriteBytes;
 
 QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
-std::filesystem::path SourceDir()
-{
-    const char* dir = std::getenv("KEPO_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path();
-}
+using contour::test::SourceDir;
 
 // Runs a test body with a temporary folder as working folder.
 class WorkingFolder {
@@ -143,9 +140,7 @@ class ContourRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* bin = std::getenv("KEPO_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        std::filesystem::copy_file(std::filesystem::path(bin) / "curvato", m_wd.Dir() / "curvato");
+        std::filesystem::copy_file(contour::test::BinDir() / "curvato", m_wd.Dir() / "curvato");
         m_link = LoadedLink();
     }
     QString AppDir() const { return Q(m_wd.Dir().Path()); }

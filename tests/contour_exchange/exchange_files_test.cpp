@@ -6,6 +6,7 @@
 
 #include "contour_exchange/exchange_files.h"
 #include "temp_folder.h"
+#include "test_paths.h"
 
 namespace kepo::contour {
 namespace {
@@ -53,10 +54,8 @@ TEST(SysdatDef, LineFields)
 
 TEST(SysdatDef, ShippedFileListsTheVocabulary)
 {
-    const char* source = std::getenv("KEPO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
     TParameterTable table;
-    const TFileResult res = ReadSysdatDef(std::filesystem::path(source) / "resources" / "SYSDATOK.DEF", table);
+    const TFileResult res = ReadSysdatDef(test::SourceDir() / "resources" / "SYSDATOK.DEF", table);
     ASSERT_TRUE(res.Ok) << res.Error;
     EXPECT_EQ(table.RowCount(), 46);
     EXPECT_EQ(CheckVocabularyOrder(table), "");
