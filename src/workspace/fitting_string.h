@@ -100,7 +100,8 @@ void ReportUnreadableFittingString(const QString& text, const FittingStringError
 // family switches to the soft lens. Logs "ADAPTORSTRING-0: " .. "-4: ".
 // A string that cannot be read leaves the fitting as it was, tells the
 // fitter (key "_ERR_StoredFitting"), logs it and turns the fitting into a
-// new one (anpstr "X", altewerte false); returns false then.
+// new one (anpstr "X", altewerte false); returns false then, and the
+// fitting start goes on as for a new fitting (neu stays true).
 bool ReadFittingString(TFittingState& state, TMultiCurveDesign& design,
                        const HandOverEnv& env = {});
 
