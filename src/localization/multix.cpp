@@ -196,8 +196,9 @@ bool TMultiX::FileFill(const QString& lang, const QList<QWidget*>& windows,
     IniFile ini;
     ini.setStripQuotes(false);
     if (QFileInfo::exists(path))
-        ini.load(path);
-    ini.setFileName(path);
+        ini.load(path);   // an unreadable template is not overwritten
+    else
+        ini.setFileName(path);
     ini.setAutoSave(false);
 
     for (QWidget* window : windows) {

@@ -66,6 +66,7 @@ bool IniFile::load(const QString& fileName)
     m_error.clear();
     m_encoding = 0;
     m_exists = false;
+    m_unreadable = false;
     QFile f(fileName);
     if (!f.exists()) {
         m_error = QStringLiteral("File %1 not found; defaults are used").arg(fileName);
@@ -73,6 +74,7 @@ bool IniFile::load(const QString& fileName)
         return false;
     }
     m_exists = true;
+    m_unreadable = true;
     if (!f.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("File %1 cannot be read (%2); defaults are used")
                       .arg(fileName, f.errorString());
@@ -95,6 +97,7 @@ bool IniFile::load(const QString& fileName)
     } else {
         text = FromAnsi(bytes);
     }
+    m_unreadable = false;
     loadFromText(text);
     return true;
 }
@@ -309,6 +312,11 @@ bool IniFile::UpdateFile()
 {
     if (m_fileName.isEmpty()) {
         m_error = QStringLiteral("Settings file has no name");
+        return false;
+    }
+    if (m_unreadable) {
+        m_error = QStringLiteral("File %1 was not readable and is left as it is").arg(m_fileName);
+        LogToApplication(kLogError, m_error);
         return false;
     }
     QByteArray bytes;

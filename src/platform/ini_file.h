@@ -38,7 +38,11 @@ public:
     // Parses text already in memory (no file name change).
     void loadFromText(const QString& text);
     // Names the file for later writes without reading it.
-    void setFileName(const QString& fileName) { m_fileName = fileName; }
+    void setFileName(const QString& fileName)
+    {
+        m_fileName = fileName;
+        m_unreadable = false;
+    }
 
     QString fileName() const { return m_fileName; }
     bool fileExists() const { return m_exists; }
@@ -64,7 +68,8 @@ public:
     bool ValueExists(const QString& section, const QString& key) const;
 
     // Writers return false when the file could not be replaced (the change
-    // stays in memory; errorText() says why).
+    // stays in memory; errorText() says why). A file that exists but could
+    // not be read is never replaced.
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
@@ -92,6 +97,7 @@ private:
     QString m_error;
     int m_encoding = 0;        // 0 Windows-1252, 1 UTF-8 with BOM, 2 UTF-16LE with BOM
     bool m_exists = false;
+    bool m_unreadable = false;   // the file exists but could not be read: never overwrite it
     bool m_stripQuotes = true;
     bool m_autoSave = true;
 };

@@ -38,11 +38,13 @@ bool LogFile::SetFileName(const QString& fileName)
     m_lines.clear();
     m_error.clear();
     m_diskSize = -1;
+    m_appendOnly = false;
     QFile f(fileName);
     if (!f.exists())
         return true;
     if (!f.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("Cannot read log %1: %2").arg(fileName, f.errorString());
+        m_appendOnly = true;
         return false;
     }
     const QByteArray bytes = f.readAll();
@@ -73,8 +75,10 @@ bool LogFile::Add(const QString& title, const QString& text)
         m_error = QStringLiteral("Log has no file name");
         return false;
     }
-    if (m_diskSize >= 0 && QFileInfo(m_fileName).size() == m_diskSize
-        && QFileInfo::exists(m_fileName))
+    if (m_appendOnly)
+        return append(ToAnsi(line + kLineBreak));
+    const QFileInfo info(m_fileName);
+    if (m_diskSize >= 0 && info.exists() && info.size() == m_diskSize)
         return append(ToAnsi(line + kLineBreak));
     return rewrite();
 }
@@ -85,7 +89,8 @@ bool LogFile::append(const QByteArray& bytes)
     if (f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size()
         && f.flush()) {
         f.close();
-        m_diskSize += bytes.size();
+        if (m_diskSize >= 0)
+            m_diskSize += bytes.size();
         m_error.clear();
         return true;
     }

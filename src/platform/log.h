@@ -20,8 +20,8 @@ public:
     explicit LogFile(const QString& fileName);
 
     // Names the file and loads its entries when it exists. False when an
-    // existing file cannot be read (the log then starts empty and the next
-    // entry rewrites the file).
+    // existing file cannot be read (the log then starts empty and new
+    // entries are appended to the file, which is never rewritten).
     bool SetFileName(const QString& fileName);
     QString FileName() const { return m_fileName; }
 
@@ -49,6 +49,7 @@ private:
     QStringList m_lines;
     QString m_error;
     qint64 m_diskSize = -1;   // size of the file as last written, -1 unknown
+    bool m_appendOnly = false;   // the old file could not be read: keep it
     std::function<QDateTime()> m_clock;
 };
 

@@ -146,6 +146,9 @@ TEST_F(IniFileTest, BinaryFileGivesDefaultsAndAnErrorLine)
     EXPECT_EQ(ini.ReadString("PATH", "DATABASE", "def"), "def");
     ASSERT_EQ(log.Count(), 1);
     EXPECT_TRUE(log.Lines().last().contains(">ERROR: >"));
+    // What could not be read is not overwritten.
+    EXPECT_FALSE(ini.WriteString("PATH", "DATABASE", "y"));
+    EXPECT_EQ(readBytes(path).size(), 22);
 }
 
 TEST_F(IniFileTest, Utf16FileWithByteOrderMarkIsRead)
