@@ -76,7 +76,7 @@ QWidget* Sheet(const QString& name, const QString& caption)
 {
     auto* w = new QWidget;
     w->setObjectName(name);
-    w->setWindowTitle(caption);
+    if (!caption.isEmpty()) w->setProperty("caption", caption);   // sheet caption, localizable
     return w;
 }
 

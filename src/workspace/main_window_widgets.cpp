@@ -232,7 +232,7 @@ void TStatusBar::paintEvent(QPaintEvent*)
         f.setBold(panel.bold);
         p.setFont(f);
         p.setPen(panel.textColor.isValid() ? panel.textColor : palette().color(QPalette::WindowText));
-        p.drawText(inner.adjusted(4, 0, -4, 0), int(panel.alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
+        p.drawText(inner.adjusted(2, 0, -2, 0), int(panel.alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
                    panel.text);
     }
 }

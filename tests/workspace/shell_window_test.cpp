@@ -125,6 +125,7 @@ TEST_F(ShellWindow, EveryPageAndSheetExistsUnderItsName)
                              "Editrfl", "Editr0kc", "EEditr0", "Editoklr0", "Editconfodm", "OutlookBar"})
         EXPECT_NE(f.findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(f.RadGrZUKC->count(), 8);
+    EXPECT_EQ(f.ZuSheet->property("caption").toString(), "ZU 1 - ZU 4");
 }
 
 TEST_F(ShellWindow, NavigationLockedUntilLensKindChosen)
@@ -269,6 +270,21 @@ TEST_F(ShellWindow, LanguageFileFillsTheWindowByName)
     f.State().aend = 18;
     f.FormActivate();
     EXPECT_EQ(prompter.texts(), QStringList{"Stored fitting values are being set."});
+}
+
+TEST_F(ShellWindow, ShippedEnglishFileTranslatesTheWindow)
+{
+    const QString shipped = qEnvironmentVariable("KEPO_SOURCE_DIR") + "/resources/lang/English.MLD";
+    ASSERT_TRUE(QFile::copy(shipped, dir.filePath("DATA/English.MLD"))) << shipped.toStdString();
+    SetLanguageOverride("ENG");
+    TFormLT& f = Open();
+    EXPECT_EQ(f.MorvaOfferBTN->text(), "MORVA proposal");
+    EXPECT_EQ(f.CalculateBtn->text(), "Final calculation");
+    EXPECT_EQ(f.Buttonhart->text(), "Rigid lens");
+    EXPECT_EQ(f.OutlookBar->pageCaption(0), "Contact lenses");
+    EXPECT_EQ(f.ZURadioGroup->itemText(0), "Spherical");
+    EXPECT_EQ(Misc("Fehler bei den Radien!", "_ERR_Radius"), "Error in the radii!");
+    EXPECT_TRUE(LogLines().filter("ERROR: >").isEmpty());
 }
 
 TEST_F(ShellWindow, MissingLanguageFileKeepsGermanAndLogsIt)
