@@ -131,9 +131,10 @@ double GrowthSlope(const TCentreZone& z, double u) {
 }
 
 double CentreSag(const TCentreZone& z, double y, double ys, double zs) {
-    if (y <= z.P) return z.R - FSqrt(z.R * z.R - y * y);
     double sag;
-    if (!z.Integrated) {
+    if (y <= z.P) {
+        sag = z.R - FSqrt(z.R * z.R - y * y);
+    } else if (!z.Integrated) {
         const double t = y - z.P;
         sag = FChk(z.c0 + z.c1 * t + z.c2 * t * t + z.c3 * t * t * t);
     } else {

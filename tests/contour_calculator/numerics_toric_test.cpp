@@ -105,6 +105,36 @@ TEST(NumericsToric, Eps3PresentMakesSteepMeridianSpherical) {
     EXPECT_LT(At(r, 0, 48), Sphere(4.8, 7.8));
 }
 
+// Steep meridian with e = 0 (eps3 present) and the second asphere on: P = R,
+// Q = 2R, but Ystar and Kf come from the cubic of the unchanged P; the
+// flattening is subtracted from the sphere beyond Ystar.
+// By hand (R 7.5, phi 10/30/20/35 deg, eps2 0.8): P = 1.302361, Q = 3.75,
+// a3 = +0.0099039, Ystar = 2.538166, Y4 = 4.841626, Kf = 0.0204605.
+TEST(NumericsToric, SteepSphericalMeridianIsFlattenedBeyondYstar) {
+    TCalcLens lens = BaseLens(9.6);
+    lens.phi1 = 10;
+    lens.phi2 = 30;
+    lens.phi3 = 20;
+    lens.phi4 = 35;
+    lens.SecondAsphere = true;
+    lens.eps2 = 0.8;
+    TCalcToric toric;
+    toric.Toric = true;
+    toric.eps1 = 0.4;
+    toric.Eps3Present = true;
+    toric.r0fl = 7.8;
+    toric.r0st = 7.5;
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    ASSERT_EQ(r.Code, 0);
+    ASSERT_EQ(r.SamplesPerMeridian, 49);
+    const struct {
+        int j;
+        double z;
+    } rows[] = {{10, 0.0669656263}, {20, 0.2715838526}, {25, Sphere(2.5, 7.5)},
+                {30, 0.6217724120}, {40, 1.1119879109}, {48, 1.6325142921}};
+    for (const auto& row : rows) EXPECT_NEAR(OtherProfile(r, 24, row.j, 0), row.z, 1e-8) << row.j;
+}
+
 TCalcToric QuadrantLens(TCalcLens& lens, double eps) {
     lens = BaseLens(9.6);
     lens.phi4 = 30;
