@@ -15,35 +15,14 @@ double ClampRadius(double r) { return std::clamp(r, kRadiusMin, kRadiusMax); }
 // Central radii differing by more than this add one 0.05 step to the base curve.
 bool MarkedlyToric(const TRadSatz& ra) { return std::fabs(ra[0] - ra[1]) > 0.35; }
 
-// Trunc((dg - 10.2) * 5) of the reverse design's outer zone, with 10.2 held as
-// an 80-bit extended constant, as the reference results were computed: dg
-// 10.6 gives 1 (outer zone 9.3), where plain double arithmetic gives 2.
-// Portable and exact: a = dg - 10.2 is exact (Sterbenz), 10.2L - 10.2 is
-// 0x1.998p-51, 5a = p + pErr exactly, so X = p + pErr - 5*0x1.998p-51 can be
-// compared with the integers next to p without rounding away its sign.
+// Trunc((dg - 10.2) * 5) of the reverse design's outer zone. A product a
+// hair's breadth from a whole number counts as just short of it: dg stepped by
+// 0.1 from 10.2 always lands there (10.2 + 4 * 0.1 gives 1.9999...), and a
+// typed 10.6 gives the same 1, outer zone 9.3.
 double ReverseOuterZoneSteps(double dg) {
-    constexpr double kRest = 5.0 * 0x1.998p-51;  // exact
-    const double a = dg - 10.2;
-    const double p = 5.0 * a;
-    const double pErr = std::fma(5.0, a, -p);
-    // Sign of X - m for an integer m near p: (p - m) - kRest is exact where it
-    // is small, and adding pErr then keeps the sign.
-    auto compare = [&](double m) { return ((p - m) - kRest) + pErr; };
-    double k = std::trunc(p);
-    if (compare(0.0) >= 0.0) {  // X >= 0: largest k <= X
-        if (compare(k) < 0.0) {
-            k -= 1.0;
-        } else if (compare(k + 1.0) >= 0.0) {
-            k += 1.0;
-        }
-    } else {  // X < 0: smallest k >= X
-        if (compare(k - 1.0) <= 0.0) {
-            k -= 1.0;
-        } else if (compare(k) > 0.0) {
-            k += 1.0;
-        }
-    }
-    return k == 0.0 ? 0.0 : k;
+    constexpr double kTiny = 1e-9;
+    const double x = (dg - 10.2) * 5.0;
+    return std::trunc(x > 0.0 ? x - kTiny : x + kTiny);
 }
 
 }  // namespace

@@ -147,9 +147,16 @@ TEST(Zu, ReverseDesign) {
     const Case cases[] = {
         {9.6, 0, 10.2, 7.8, 8.2, 9.2, true},
         {9.6, 1, 9.6, 7.8, 8.2, 8.8, true},    // d1 keeps 1.4 to the edge; d2 capped at dg - 0.8
-        {10.6, 2, 10.6, 7.8, 8.2, 9.3, false}, // Trunc(2.0 - tiny): 9.3
-        {10.4, 2, 10.4, 7.8, 8.2, 9.3, false},
-        {11.2, 2, 11.2, 7.8, 8.2, 9.6, false},
+        // Outer zone 9.2 + Trunc((dg - 10.2) * 5) / 10, a product on a whole
+        // number counting as just short of it (the given 10.6 -> 9.3).
+        {10.6, 2, 10.6, 7.8, 8.2, 9.3, false}, // Trunc(2 - tiny) = 1
+        {10.4, 2, 10.4, 7.8, 8.2, 9.2, false}, // Trunc(1 - tiny) = 0 (was 9.3)
+        {11.2, 2, 11.2, 7.8, 8.2, 9.6, false}, // Trunc(5 - tiny) = 4
+        {11.6, 2, 11.6, 7.8, 8.2, 9.8, false}, // Trunc(7 - tiny) = 6
+        {10.8, 2, 10.8, 7.8, 8.2, 9.4, false}, // Trunc(3 - tiny) = 2
+        {10.5, 2, 10.5, 7.8, 8.2, 9.3, false}, // Trunc(1.5) = 1
+        {10.7, 2, 10.7, 7.8, 8.2, 9.4, false}, // Trunc(2.5) = 2
+        {12.0, 2, 12.0, 7.8, 8.2, 10.0, false},// Trunc(9 - tiny) = 8
         {10.0, 2, 10.0, 7.8, 8.2, 9.2, false}, // Trunc(-1 + tiny) = 0
         {9.0, 2, 9.0, 7.8, 7.9, 8.2, false},   // d1 capped at dg - 1.1
         {8.8, 2, 8.8, 7.6, 7.7, 8.0, false},   // d0 capped at dg - 1.2
@@ -176,11 +183,16 @@ TEST(Zu, ReverseDesign) {
         EXPECT_LT(m.d2, m.dg);
     }
     // Diameters reached by stepping dg by 0.1 give the same zones as typed ones.
-    TScrolldaten stepped;
-    stepped.dg = 10.2;
-    for (int i = 0; i < 4; ++i) stepped.dg += 0.1;
-    ZuReverseDesign(stepped, 2);
-    EXPECT_NEAR(stepped.d2, 9.3, kTol);
+    struct Stepped { int steps; double d2; };
+    const Stepped steppedCases[] = {{2, 9.2}, {4, 9.3}, {6, 9.4}, {10, 9.6}, {14, 9.8}};
+    for (const Stepped& c : steppedCases) {
+        TScrolldaten stepped;
+        stepped.dg = 10.2;
+        for (int i = 0; i < c.steps; ++i) stepped.dg += 0.1;
+        ZuReverseDesign(stepped, 2);
+        SCOPED_TRACE(testing::Message() << "steps " << c.steps);
+        EXPECT_NEAR(stepped.d2, c.d2, kTol);
+    }
 }
 
 TEST(Keratoconus, PeripheralZones) {
