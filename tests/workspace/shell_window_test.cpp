@@ -274,7 +274,9 @@ TEST_F(ShellWindow, LanguageFileFillsTheWindowByName)
 
 TEST_F(ShellWindow, ShippedEnglishFileTranslatesTheWindow)
 {
-    const QString shipped = qEnvironmentVariable("KEPO_SOURCE_DIR") + "/resources/lang/English.MLD";
+    QString source = qEnvironmentVariable("KEPO_SOURCE_DIR");
+    if (source.isEmpty()) source = QStringLiteral(KEPO_TEST_SOURCE_DIR);
+    const QString shipped = source + "/resources/lang/English.MLD";
     ASSERT_TRUE(QFile::copy(shipped, dir.filePath("DATA/English.MLD"))) << shipped.toStdString();
     SetLanguageOverride("ENG");
     TFormLT& f = Open();
