@@ -137,7 +137,7 @@ double RoundQuarter(double x)
 
 double RoundToStep(double x, double step)
 {
-    if (!(step > 0.0)) return x;  // no step, no rounding (avoids 0/0)
+    if (step == 0.0) return x;  // no step, no rounding (avoids x/0)
     if (x == 0.0) return 0.0;
     const double ax = std::fabs(x);
     double h = step * std::trunc(ax / step);

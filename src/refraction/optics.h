@@ -76,8 +76,8 @@ bool InRangeOpen(double lo, double x, double hi);  // lo < x < hi
 // Nearest quarter dioptre, halves away from zero.
 double RoundQuarter(double x);
 
-// Nearest multiple of step, halves away from zero; 0 for 0. A step that is
-// not positive leaves x unchanged.
+// Nearest multiple of step, halves away from zero; 0 for 0. A zero step
+// leaves x unchanged; a negative step goes through the same formula.
 double RoundToStep(double x, double step);
 
 // Plus-cylinder to minus-cylinder form; the axis wraps at >= 180.

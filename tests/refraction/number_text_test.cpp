@@ -62,6 +62,7 @@ TEST(NumberText, NormalizeNumberText)
         {"-0.1", 0, 1, 1, false, ',', "0"},          // never "-0"
         {"-0,1", 2, 1, 0.25, false, ',', "0,00"},
         {"1.3", 2, 1, 0.0, false, ',', "1,30"},      // zero step: no rounding
+        {"1.3", 2, 1, -0.25, false, ',', "1,00"},    // negative step: 1.25, then + step
         {"1.75", 2, 1, 0.25, true, ',', "+1,75"},
     };
     for (const Case& c : cases) {

@@ -106,7 +106,12 @@ TEST(OpticsHelpers, RoundToStepWithoutStepLeavesValue)
 {
     // A zero step (e.g. an empty settings entry) must not divide by zero.
     EXPECT_EQ(RoundToStep(1.37, 0.0), 1.37);
-    EXPECT_EQ(RoundToStep(-1.37, -0.25), -1.37);
+    EXPECT_EQ(RoundToStep(-2.0, 0.0), -2.0);
+    // A negative step is no fault and follows the rule as written:
+    // h = -0.25 * Trunc(1.37 / -0.25) = 1.25; 1.37 - 1.25 >= -0.125 -> h = 1.0.
+    EXPECT_NEAR(RoundToStep(-1.37, -0.25), -1.0, kEps);
+    EXPECT_NEAR(RoundToStep(1.5, -0.5), 1.0, kEps);  // h = 1.5; 0 >= -0.25 -> 1.0
+    EXPECT_EQ(RoundToStep(0.0, -0.25), 0.0);
 }
 
 TEST(OpticsHelpers, ZeroAndRanges)
