@@ -162,13 +162,13 @@ void KeratoconusToricDesign(int type, TMultiCurveDesign& T, int kind)
 {
     if (type < 4) {
         T.d0 = RoundTo(2.0 * T.r0fl / 3.0 + 1.8333333333333333, kGrid01);
-        // Type 3 is the advanced design; every other type below 4 is the
-        // standard design of type 2.
+        // Type 3 advanced, type 2 standard; other types below 4 keep r3fl and
+        // d2 and have no lower bound on d0.
         if (type == 3) {
             T.r3fl = T.r0fl > 9.2 ? T.r0fl : 9.2;
             if (T.d0 < 5.0) T.d0 = 5.0;
             T.d2 = T.dg - 1.2;
-        } else {
+        } else if (type == 2) {
             T.r3fl = T.r0fl > 8.6 ? T.r0fl : 8.6;
             if (T.d0 < 5.5) T.d0 = 5.5;
             T.d2 = T.dg - 1.0;

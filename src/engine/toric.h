@@ -56,7 +56,8 @@ void ProposeToricLens(const TRadSatz& ra, TMultiCurveDesign& T, int mode, bool f
 // 1.0), stored in ovdi.
 void ToricSteepPeripherals(TMultiCurveDesign& T, int kind);
 
-// Toric keratoconus zones (type 2 standard, 3 advanced; type >= 4 keeps the
+// Toric keratoconus zones (type 2 standard, 3 advanced; types 0 and 1 derive
+// d0, d1, r1fl, r2fl from the r3fl and d2 they find; type >= 4 keeps the
 // zones) and the steep peripheral radii.
 void KeratoconusToricDesign(int type, TMultiCurveDesign& T, int kind);
 

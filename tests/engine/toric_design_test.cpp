@@ -287,6 +287,36 @@ TEST(KeratoconusToricDesign, Zones)
     }
 }
 
+TEST(KeratoconusToricDesign, TypesBelowTwoKeepEdgeRadiusAndOuterZone)
+{
+    // Only types 2 and 3 set r3fl, d2 and a lower bound on d0; types 0 and 1
+    // (reachable through the Pro type from KC 20 / KC 30) take d0 and the
+    // thirds from the r3fl and d2 already in the record.
+    struct Case { int type; double r0fl, dg, r3fl, d2, d0, d1, r1fl, r2fl; };
+    const Case cases[] = {
+        {1, 7.0, 9.2, 9.0, 8.0, 6.5, 7.0, 7.65, 8.35},
+        {0, 6.0, 9.0, 8.0, 7.5, 5.8, 6.4, 6.65, 7.35},
+        {1, 4.8, 9.0, 8.0, 7.0, 5.0, 5.7, 5.85, 6.95},   // type 2 would give d0 5.5
+        {0, 9.9, 9.6, 9.5, 8.6, 7.0, 7.5, 9.75, 9.65},   // d0 at most 7.0 still applies
+    };
+    for (const Case& c : cases) {
+        TMultiCurveDesign T;
+        T.r0fl = c.r0fl;
+        T.r0st = c.r0fl - 0.5;
+        T.dg = c.dg;
+        T.r3fl = c.r3fl;
+        T.d2 = c.d2;
+        KeratoconusToricDesign(c.type, T, 0);
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " r0fl " << c.r0fl);
+        EXPECT_NEAR(T.r3fl, c.r3fl, kEps);
+        EXPECT_NEAR(T.d2, c.d2, kEps);
+        EXPECT_NEAR(T.d0, c.d0, kEps);
+        EXPECT_NEAR(T.d1, c.d1, kEps);
+        EXPECT_NEAR(T.r1fl, c.r1fl, kEps);
+        EXPECT_NEAR(T.r2fl, c.r2fl, kEps);
+    }
+}
+
 TEST(KeratoconusToricDesign, TypeFourKeepsZonesAndSetsSteepRadii)
 {
     TMultiCurveDesign T;
