@@ -173,6 +173,15 @@ bool TFormLT::ApplyLanguage(const QString& localeCode, QWidget* window)
     return found;
 }
 
+void TFormLT::HideRestrictedDesignTypes()
+{
+    if (!FLanguage.hideFirstZuKcTypes) return;
+    for (TRadioGroup* g : {RadiogroupZU, RadioGroupZUto})
+        for (int i = 0; i < 3; ++i) g->setItemVisible(i, false);
+    for (TRadioGroup* g : {RadGrZUKC, RadGrTokc})
+        for (int i = 0; i < 2; ++i) g->setItemVisible(i, false);
+}
+
 void TFormLT::AdjustToScreen(int screenWidth)
 {
     const auto scale = ScreenScaleFor(screenWidth);

@@ -60,6 +60,10 @@ public:
     // "ITA" Italian; other codes change nothing). True when a file was applied.
     bool ApplyLanguage(const QString& localeCode, QWidget* window);
 
+    // Spanish locales: hides the first three ZU design types and the types
+    // "KC 20", "KC 30"; the page refresh calls it each time those pages show.
+    void HideRestrictedDesignTypes();
+
     // Creation step 12: window width and control scale for a screen width.
     void AdjustToScreen(int screenWidth);
 

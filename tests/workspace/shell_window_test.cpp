@@ -241,6 +241,17 @@ TEST_F(ShellWindow, SpanishKeepsTheFirstTwoSoftTypes)
     EXPECT_EQ(f.SoftLensRadioGroup->height(), 69);
     EXPECT_TRUE(f.State().TelkFirst);
     EXPECT_FALSE(f.State().ACLCalculate);
+    f.HideRestrictedDesignTypes();
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(f.RadiogroupZU->isItemVisible(i), i >= 3) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(f.RadGrZUKC->isItemVisible(i), i >= 2) << i;
+}
+
+TEST_F(ShellWindow, GermanKeepsEveryDesignType)
+{
+    TFormLT& f = Open();
+    f.HideRestrictedDesignTypes();
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(f.RadiogroupZU->isItemVisible(i)) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(f.RadGrTokc->isItemVisible(i)) << i;
 }
 
 TEST_F(ShellWindow, LanguageFileFillsTheWindowByName)
