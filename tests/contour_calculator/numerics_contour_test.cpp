@@ -367,6 +367,48 @@ TEST(NumericsFaults, SlightlyOblateMultiCurveCentreFaults) {
     EXPECT_FALSE(MultiCurveContour(fine, 0, "").Fault);
 }
 
+// Sags worked through step by step from the model definitions (outside this
+// code): R 7.8, phi1 14, phi2 30 deg, dg 9.6. Aspheric: cubic for 0.5, growth
+// model (chained from sample to sample) for 0.03, -0.03 (oblate, equivalent
+// eccentricity) and -0.4. Multi-curve, aspheric centre, d0 7.0, r1fl 8.4:
+// cubic centre (0.6) or oblate growth centre (-0.3), tangent blend up to dg/2.
+TEST(NumericsReference, SagsAtChosenHeights) {
+    struct Row {
+        bool multiCurve;
+        double eps;
+        int j;
+        double sag;
+    };
+    const Row rows[] = {
+        {false, 0.5, 20, 0.26076876004379285},   {false, 0.5, 30, 0.5988892257093046},
+        {false, 0.5, 40, 1.0907375458758786},    {false, 0.5, 48, 1.602981165926411},
+        {false, 0.03, 30, 0.5999938613747177},   {false, 0.03, 48, 1.6515011519428497},
+        {false, -0.03, 30, 0.6000059836026856},  {false, -0.03, 48, 1.6521575778626718},
+        {false, -0.4, 40, 1.1141153638894226},   {false, -0.4, 48, 1.6937867406658995},
+        {true, 0.6, 20, 0.26076776179662403},    {true, 0.6, 30, 0.597935567394438},
+        {true, 0.6, 36, 0.8710045461085794},     {true, 0.6, 40, 1.0778645257785067},
+        {true, 0.6, 47, 1.4963241964408427},     {true, 0.6, 48, 1.564566402938473},
+        {true, -0.3, 30, 0.6006145483067428},    {true, -0.3, 35, 0.8314574635378819},
+        {true, -0.3, 36, 0.8824123556502339},    {true, -0.3, 47, 1.506313442410864},
+        {true, -0.3, 48, 1.5740807679372484},
+    };
+    for (const Row& row : rows) {
+        TContourResult r;
+        if (row.multiCurve) {
+            TCalcLens lens = AsphericCentreMultiCurve(row.eps, 8.4);
+            lens.phi1 = 14;
+            lens.phi2 = 30;
+            r = MultiCurveContour(lens, 0, "");
+        } else {
+            TCalcLens lens = AsphericLens(row.eps);
+            r = AsphericContour(lens, 0, "");
+        }
+        ASSERT_EQ(r.Code, 0);
+        ASSERT_EQ(r.Sags.size(), 49u);
+        EXPECT_NEAR(r.Sags[row.j], row.sag, 1e-10) << row.multiCurve << " eps " << row.eps << " j " << row.j;
+    }
+}
+
 TEST(NumericsDispatch, ContourStageChoosesComputation) {
     TCalcToric toric;
     TCalcLens asph = AsphericLens(0.5);

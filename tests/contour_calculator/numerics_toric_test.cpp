@@ -181,6 +181,44 @@ TEST(NumericsToric, QuadrantEccentricitiesFollowAxisSector) {
     EXPECT_NEAR(At(r2, 50, 48), At(r2, 0, 48), 1e-12);  // profiles 0 and 2 both eps 0.2
 }
 
+// Quadrant lens, axis 100 deg (sector A: profiles take data sets 3, 2, 1, 0),
+// eps1..eps4 = 0.4, 0.2, -0.2, 0.6, zone-2 radii 8.6, 8.8, 9.0, 9.2 from
+// d1 = 8.0, r0fl 7.8 / r0st 7.6. Sags worked out by hand from the model
+// (cubic, or oblate growth with |e| itself, integrated sample to sample; the
+// zone-2 sphere through the centre sag at d1/2). Meridians 0, 25, 50, 75 are
+// profiles 0-3.
+TEST(NumericsToric, QuadrantEccentricityReference) {
+    TCalcLens lens;
+    TCalcToric toric = QuadrantLens(lens, 0.0);
+    lens.phi4 = 100;
+    lens.d1 = 8.0;
+    toric.eps1 = 0.4;
+    toric.eps2 = 0.2;
+    toric.eps3 = -0.2;
+    toric.eps4 = 0.6;
+    toric.r0st = 7.6;
+    toric.r2fl = 8.6;
+    toric.r21 = 8.8;
+    toric.r22 = 9.0;
+    toric.r23 = 9.2;
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    ASSERT_EQ(r.Code, 0);
+    ASSERT_EQ(r.Meridians, 100);
+    ASSERT_EQ(r.SamplesPerMeridian, 49);
+    const struct {
+        int profile, j;
+        double sag;
+    } rows[] = {
+        {0, 25, 0.4112052536817495},  {0, 40, 1.0842122427201808}, {0, 44, 1.2895343629137095},
+        {0, 48, 1.5205715654639373},  {1, 25, 0.4230127270066093}, {1, 40, 1.1407173541723363},
+        {1, 44, 1.351860531914677},   {1, 48, 1.589828578201173},  {2, 40, 1.1043688682713846},
+        {2, 48, 1.5671004793432433},  {3, 40, 1.1287761490489139}, {3, 44, 1.352741392554159},
+        {3, 48, 1.6060975633541155},
+    };
+    for (const auto& row : rows)
+        EXPECT_NEAR(At(r, 25 * row.profile, row.j), row.sag, 1e-9) << row.profile << " " << row.j;
+}
+
 TEST(NumericsToric, QuadrantSampleOutOfRange) {
     // Strongly oblate quadrants on a small radius: the growth slope runs into
     // its guard value and the sags leave the range.
@@ -276,6 +314,46 @@ TEST(NumericsToric, ToricMultiCurveSteepZonesShiftInwards) {
     // Flat profile: boundaries at 3.5 and 4.2.
     const double f1 = Sphere(3.5, 7.8) - Sphere(3.5, 8.4);
     EXPECT_NEAR(At(r, 0, 38), f1 + Sphere(3.8, 8.4), 1e-12);
+}
+
+// Toric by eps1 with one peripheral curve, aspheric centre (phi 14/30 deg),
+// d0 7.0, dg 9.6; flat 7.8/8.4, steep 7.6/8.2 with ovdi 0.4. Worked out by
+// hand from the model: both builds of the centre zone take the equivalent
+// eccentricity; 0.3 keeps the cubic, 0.02 (< 0.04) the oblate growth model.
+TEST(NumericsToric, ToricMultiCurveAsphericCentreReference) {
+    struct Row {
+        double eps;
+        bool steep;
+        int j;
+        double sag;
+    };
+    const Row rows[] = {
+        {0.3, false, 20, 0.2607702947179599},  {0.3, false, 34, 0.7801907819616596},
+        {0.3, false, 36, 0.8759404984406389},  {0.3, false, 48, 1.5719317069991128},
+        {0.3, true, 20, 0.26788193615313877},  {0.3, true, 33, 0.7540111466492068},
+        {0.3, true, 34, 0.7987716105126808},   {0.3, true, 48, 1.6123667975458664},
+        {0.02, false, 34, 0.780035722851029},  {0.02, false, 48, 1.571979584212782},
+        {0.02, true, 33, 0.7538400147713826},  {0.02, true, 48, 1.6121956656680423},
+    };
+    for (const Row& row : rows) {
+        TCalcLens lens = BaseLens(9.6);
+        lens.AsphCentreSphPeriphery = true;
+        lens.d0 = 7.0;
+        TCalcToric toric;
+        toric.Toric = true;
+        toric.NumCurves = 2;
+        toric.eps1 = row.eps;
+        toric.r0fl = 7.8;
+        toric.r0st = 7.6;
+        toric.r1fl = 8.4;
+        toric.r1st = 8.2;
+        toric.ovdi = 0.4;
+        const TContourResult r = ToricContour(lens, toric, 0, "");
+        ASSERT_EQ(r.Code, 0);
+        ASSERT_EQ(r.SamplesPerMeridian, 49);
+        const double z = row.steep ? OtherProfile(r, 24, row.j, 0) : At(r, 0, row.j);
+        EXPECT_NEAR(z, row.sag, 1e-9) << row.eps << (row.steep ? " steep " : " flat ") << row.j;
+    }
 }
 
 TEST(NumericsToric, ToricMultiCurveSteepOuterRadiusTooSmall) {
