@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -187,6 +188,10 @@ void TFormLT::AdjustToScreen(int screenWidth)
     const auto scale = ScreenScaleFor(screenWidth);
     if (!scale) return;
     ScaleControls(scale->percent);
+    // The window takes the screen width even where the pages' minimum is wider
+    // (they are clipped then, as scaled fixed-position forms are).
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(0, 0);
     resize(scale->windowWidth, height() * scale->percent / 100);
 }
 

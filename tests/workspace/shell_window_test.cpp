@@ -352,6 +352,38 @@ TEST_F(ShellWindow, CloseLogsCloseAndFreesScratchList)
     EXPECT_EQ(log.filter(" CLOSE ").size(), 1);
 }
 
+TEST_F(ShellWindow, UnreadableLogIsReportedAndStartContinues)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("KEPO.LOG"));   // exists, cannot be read
+    TFormLT& f = Open();
+    ASSERT_EQ(prompter.entries().size(), 1);
+    EXPECT_EQ(prompter.entries()[0].kind, Prompter::Kind::Error);
+    EXPECT_TRUE(prompter.entries()[0].text.contains(" error raised, with message : "));
+    EXPECT_EQ(f.PageCont->currentIndex(), kPageLensKind);
+    EXPECT_TRUE(f.close());
+}
+
+TEST_F(ShellWindow, DoubleClickOnPorlenHintsWritesTheTemplate)
+{
+    TFormLT& f = Open();
+    f.ListBoxPorlenHint->show();
+    QTest::mouseDClick(f.ListBoxPorlenHint->viewport(), Qt::LeftButton);
+    QString text;
+    ASSERT_TRUE(ReadAnsiText(dir.filePath("DATA/Default.MLD"), text));
+    EXPECT_TRUE(text.contains("[FormLT]"));
+    EXPECT_TRUE(text.contains("FormLT.MorvaOfferBTN.Caption=MORVA Vorschlag"));
+    EXPECT_TRUE(text.contains("FormLT.OutlookBar.Pages[0].Button[4]=SOLLANTA"));
+}
+
+TEST_F(ShellWindow, NarrowScreenGivesPageFontHeight12)
+{
+    TFormLT& f = Open(900);
+    EXPECT_EQ(f.PageCont->font().pixelSize(), 12);
+    EXPECT_EQ(f.width(), 900);
+    TFormLT& g = Open(1920);
+    EXPECT_NE(g.PageCont->font().pixelSize(), 12);
+}
+
 TEST_F(ShellWindow, ScreenScalingResizesAndScalesFonts)
 {
     struct Row { int screen; int width; int percent; };
