@@ -238,3 +238,25 @@ TEST(ContourFlag, CancelReplacesOk)
 
 }  // namespace
 }  // namespace kepo::contour
+
+#include "contour_exchange/text_codec.h"
+
+namespace kepo::contour {
+namespace {
+
+TEST(TextCodec, Windows1252)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += char(b);
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);  // every byte survives the trip
+    EXPECT_EQ(Cp1252ToUtf8("\x80\xDF"), "\xE2\x82\xAC\xC3\x9F");  // euro sign, sharp s
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC"), "\x80");
+    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");      // no Windows-1252 code
+    EXPECT_EQ(Utf8ToCp1252("a\xFF" "b"), "a\xFF" "b");  // not UTF-8: kept as it is
+    EXPECT_EQ(Utf8Length("gro\xC3\x9F"), 4u);
+    EXPECT_EQ(Utf8Left("gro\xC3\x9F" "e", 4), "gro\xC3\x9F");
+}
+
+}  // namespace
+}  // namespace kepo::contour
