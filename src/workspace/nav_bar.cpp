@@ -161,29 +161,31 @@ void TNavButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const bool pressed = isDown() || m_bar->pressedButton() == this;
-    QRect r = rect().adjusted(6, 2, -6, -2);
-    // Stage 3: the button itself.
+    const bool hot = underMouse() && isEnabled() && !m_bar->isLocked();
+    const QRect r = rect().adjusted(6, 2, -6, -2);
+    const int tileSize = r.height() - 20;
+    const QRect tile(r.center().x() - tileSize / 2, r.top() + 1, tileSize, tileSize);
+    // Stage 3: the button itself (image tile and caption).
     if (pressed)
-        p.fillRect(r, QColor(0xfbe3a6));
-    else if (underMouse() && isEnabled() && !m_bar->isLocked())
-        p.fillRect(r, QColor(0xffffff));
-    const int glyphSize = r.height() - 21;
-    QRectF glyph(r.center().x() - glyphSize / 2.0, r.top() + 3, glyphSize, glyphSize);
-    DrawGlyph(p, glyph, m_glyph, isEnabled());
+        p.fillRect(tile, QColor(0xfbe3a6));
+    else if (hot)
+        p.fillRect(tile, QColor(0xffffff));
+    DrawGlyph(p, QRectF(tile).adjusted(3, 3, -3, -3), m_glyph, isEnabled());
     p.setPen(isEnabled() ? QColor(0x10243f) : QColor(0x8a96a6));
     QFont f = font();
-    if (pressed) f.setBold(true);
+    if (pressed || hot) f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(r.left(), r.bottom() - 18, r.width(), 17), Qt::AlignCenter | Qt::TextSingleLine, text());
+    p.drawText(QRect(r.left(), r.bottom() - 17, r.width(), 17), Qt::AlignCenter | Qt::TextSingleLine, text());
     // Stage 4: the frame, navy while pressed, else black with an inner white frame.
     if (pressed) {
         p.setPen(QColor(0x000080));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    } else if (underMouse() && isEnabled() && !m_bar->isLocked()) {
-        p.setPen(Qt::black);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.drawRect(tile.adjusted(0, 0, -1, -1));
+        p.drawRect(tile.adjusted(1, 1, -2, -2));
+    } else {
+        p.setPen(isEnabled() ? QColor(Qt::black) : QColor(0x8a96a6));
+        p.drawRect(tile.adjusted(0, 0, -1, -1));
         p.setPen(Qt::white);
-        p.drawRect(r.adjusted(1, 1, -2, -2));
+        p.drawRect(tile.adjusted(1, 1, -2, -2));
     }
 }
 
