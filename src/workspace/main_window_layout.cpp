@@ -337,6 +337,13 @@ void TFormLT::BuildTopSheets()
     l->addWidget(PORLENRadioGroup);
     l->addStretch(1);
 
+    // User-click tags: entering a "TYP:" group with the mouse arms its handler.
+    connect(VANTORadioGroup, &TRadioGroup::mouseEntered, this, [this] { FState.VantoSetTag = true; });
+    connect(TELKRadioGroup, &TRadioGroup::mouseEntered, this, [this] { FState.TelkSetTag = true; });
+    connect(ZURadioGroup, &TRadioGroup::mouseEntered, this, [this] { FState.ZUSetTag = true; });
+    connect(KERARadioGroup, &TRadioGroup::mouseEntered, this, [this] { FState.KeraSetTag = true; });
+    connect(PORLENRadioGroup, &TRadioGroup::mouseEntered, this, [this] { FState.PorlenSetTag = true; });
+
     l = topSheet("NoxFlatTopSheet", "noxFlat");
     l->addWidget(MakeLabel(TopPageControl->widget(5), "LblNoxFlatInfo", "Reverse-Geometrie (Ortho-K)"));
     l->addStretch(1);
@@ -627,9 +634,11 @@ QWidget* TFormLT::BuildPorlenPage()
     PorlenPageControl = InnerPages(PorlenSheet, "PorlenPageControl");
     QGridLayout* g = nullptr;
 
-    auto options = [](QWidget* page, const QString& suffix) {
+    auto options = [this](QWidget* page, const QString& suffix) {
         auto* col = new QVBoxLayout;
-        col->addWidget(new TRadioGroup("RadioGroupGeo" + suffix, "GEOMETRIE:", {"AS", "ZU 4"}, 2, page));
+        auto* geometry = new TRadioGroup("RadioGroupGeo" + suffix, "GEOMETRIE:", {"AS", "ZU 4"}, 2, page);
+        connect(geometry, &TRadioGroup::mouseEntered, this, [this] { FState.PorlenGeoSetTag = true; });
+        col->addWidget(geometry);
         for (auto [name, caption] : {std::pair{"CheckBoxNegAS", "negative AS-Werte zulassen"},
                                      std::pair{"CheckBoxReverse", "Reverse zulassen"},
                                      std::pair{"CheckBoxKC", "KC-Anpassung"}}) {

@@ -352,6 +352,24 @@ TEST_F(ShellWindow, CloseLogsCloseAndFreesScratchList)
     EXPECT_EQ(log.filter(" CLOSE ").size(), 1);
 }
 
+TEST_F(ShellWindow, EnteringATypeGroupSetsItsUserClickTag)
+{
+    TFormLT& f = Open();
+    struct Row { TRadioGroup* group; bool TFittingState::*tag; };
+    for (const Row r : {Row{f.VANTORadioGroup, &TFittingState::VantoSetTag}, Row{f.TELKRadioGroup, &TFittingState::TelkSetTag},
+                        Row{f.ZURadioGroup, &TFittingState::ZUSetTag}, Row{f.KERARadioGroup, &TFittingState::KeraSetTag},
+                        Row{f.PORLENRadioGroup, &TFittingState::PorlenSetTag}}) {
+        EXPECT_FALSE(f.State().*r.tag) << r.group->objectName().toStdString();
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(r.group, &enter);
+        EXPECT_TRUE(f.State().*r.tag) << r.group->objectName().toStdString();
+    }
+    // A change made by code sets no tag.
+    f.State().VantoSetTag = false;
+    f.VANTORadioGroup->setItemIndex(2);
+    EXPECT_FALSE(f.State().VantoSetTag);
+}
+
 TEST_F(ShellWindow, UnreadableLogIsReportedAndStartContinues)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("KEPO.LOG"));   // exists, cannot be read
