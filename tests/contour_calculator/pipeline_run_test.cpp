@@ -225,3 +225,24 @@ TEST(LogFile, HoldsEveryEntryWhateverTheOldFileLookedLike)
 
 }  // namespace
 }  // namespace kepo::contour
+
+namespace kepo::contour {
+namespace {
+
+TEST(Run, UnwritableResultFilesAreLogged)
+{
+    Folders f;
+    WriteBytes(f.work / "ANPASS.DAT", Anpass({{"r0", "7.800"}, {"bev", "0"}, {"dg", "9.600"}}));
+    std::filesystem::create_directory(f.work / "LINSKONT.KON");
+    std::filesystem::create_directory(f.work / "Kontfeedback.TXT");
+    EXPECT_EQ(RunCalculator(f.Options()), 0);
+    const std::vector<std::string> log = LogTexts(f.program / "CLCALCULATE.LOG");
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3], "CONTOUR SAVE FAILED");
+    EXPECT_NE(log[log.size() - 2].find(">ERROR: >"), std::string::npos);
+    EXPECT_EQ(log.back(), "DATA CLOSURE OK!");
+    EXPECT_FALSE(std::filesystem::exists(f.work / "LINSKONT.OK"));  // no flag without a contour
+}
+
+}  // namespace
+}  // namespace kepo::contour
