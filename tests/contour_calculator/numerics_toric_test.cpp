@@ -90,6 +90,25 @@ TEST(NumericsToric, ToricAsphericWrites25Meridians) {
     EXPECT_DOUBLE_EQ(lens.IntegrationThreshold, 0.0);
 }
 
+// dg 15.01: the last sample (7.6) lies beyond d1/2 = 7.5, where the profile
+// has no second-zone sphere; the centre model carries on to the edge. The
+// flat profile (7.8, eps 0.4, 14/30 deg) is the cubic there:
+// P = 1.886991, Q = 3.980421; sag(7.5) = 4.3023203, sag(7.6) = 4.4317737.
+TEST(NumericsToric, ToricAsphericBeyondSevenAndAHalfKeepsCentreModel) {
+    TCalcLens lens = BaseLens(15.01);
+    TCalcToric toric;
+    toric.Toric = true;
+    toric.eps1 = 0.4;
+    toric.r0fl = 7.8;
+    toric.r0st = 7.7;
+    const TContourResult r = ToricContour(lens, toric, 0, "");
+    ASSERT_EQ(r.Code, 0);
+    EXPECT_FALSE(r.Fault);
+    ASSERT_EQ(r.SamplesPerMeridian, 77);
+    EXPECT_NEAR(At(r, 0, 75), 4.302320283734, 1e-9);
+    EXPECT_NEAR(At(r, 0, 76), 4.431773672615, 1e-9);
+}
+
 TEST(NumericsToric, Eps3PresentMakesSteepMeridianSpherical) {
     TCalcLens lens = BaseLens(9.6);
     TCalcToric toric;
