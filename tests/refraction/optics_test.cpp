@@ -980,5 +980,91 @@ TEST_F(Mode5, DirectWorkingRecords)
     EXPECT_DOUBLE_EQ(e.a, 0.0);  // results are cleared first
 }
 
+
+// Whole calculations of modes 3 and 5 worked through step by step from the
+// rules (outside this code), one row per resulting construction type and
+// measuring-lens kind. Fields a mode does not write keep the sentinel -77.
+// The mode-5 rows with a bitoric measuring lens of spherical power effect
+// (typml 2, fstml - fflml within 0.125 D of the tear-film cylinder) and with
+// a front-cylinder measuring lens on a toric order lens (typml 6) follow the
+// rotationally symmetric reading: no front cylinder, measuring-lens power
+// counted once.
+TEST(ModeTable, WorkedThroughCalculations)
+{
+    struct Row {
+        int mode;
+        bool torisch;
+        std::int32_t typml, zuf;
+        double r0flHH, r0stHH, axisHH, rflml, rstml, fflml, fstml, inklml, axisml, sphue, cylue,
+            axisue, hsaue, rrfl, rrst, rfle, rste, briml, bribest;
+        std::int32_t typ;
+        double sphe, cyle, axise, ffle, fste;
+    };
+    const Row rows[] = {
+        {3, false, 4, 1, 8.15, 8.15, 85.0, 7.15, 7.15, -4.5, -5.75, 0.0, 20.0, -4.25, -1.5, 177.0, 12.0, 7.95, 7.3500000000000005, 7.4, 7.4, 1.439, 1.45,
+         1, -5.002135630562132, 0.0, 0.0, -5.002135630562132, -6.172717070685348},
+        {3, true, 5, 1, 8.15, 7.7, 18.0, 8.6, 8.6, -3.75, 0.5, 0.0, 174.0, 2.25, -2.75, 88.0, 12.0, 8.1, 7.75, 7.5, 7.2, 0.0, 1.439,
+         2, 2.5692068615018484, -3.3231157579762045, 90.0, -0.7539088964743561, 1.9949336635727377},
+        {3, false, 3, 2, 8.1, 8.0, 71.0, 7.95, 7.95, -0.25, -5.0, 0.0, 11.0, 6.0, 0.5, 83.0, 0.0, 7.25, 7.05, 8.55, 8.200000000000001, 1.439, 1.439,
+         3, 2.0738578212995433, -0.45285680724134747, 90.0, 1.6210010140581959, 1.6708252950094957},
+        {3, false, 5, 2, 8.45, 8.1, 122.0, 7.85, 7.85, -3.5, -2.5, 0.0, 28.0, 0.0, 1.25, 45.0, 13.5, 8.55, 8.05, 8.05, 7.550000000000001, 0.0, 1.45,
+         4, 3.7815281893843657, -2.8365951659934807, 108.01830311518057, 3.0115314347739064, 0.8867724281048659},
+        {3, true, 0, 1, 7.0, 6.65, 159.0, 7.6, 7.6, -6.25, 2.0, 0.0, 88.0, 2.0, -0.25, 134.0, 12.0, 8.45, 8.45, 7.3, 7.3, 1.47, 1.45,
+         6, 10.23668639053254, -0.25, 134.0, 10.23668639053254, 9.98668639053254},
+        {5, true, 3, 0, 7.7, 7.45, 149.0, 7.85, 7.85, 1.5, -9.0, 0.0, 169.0, -5.5, 1.0, 80.0, 0.0, 7.55, 7.5, 8.45, 7.8999999999999995, 0.0, 0.0,
+         1, 0.1405151543718658, 0.0, 0.0, 0.25, -3.25},
+        {5, true, 2, 0, 7.8, 7.3, 36.0, 7.5, 7.5, 2.5, -5.25, 5.0, 174.0, -0.5, 2.75, 92.0, 13.5, 7.8, 7.75, 7.35, 7.25, 1.47, 0.0,
+         2, 3.8301886964640843, -10.295657711952341, 0.0, 3.75, -7.25},
+        {5, true, 4, 0, 7.55, 7.0, 93.0, 7.3, 7.3, -7.0, -7.0, 0.0, 95.0, -3.25, 0.5, 174.0, 13.5, 7.25, 7.25, 7.75, 7.2, 1.439, 1.45,
+         2, -5.956822166360344, -1.4858364299921, 90.0, -7.5, -10.5},
+        {5, true, 6, 1, 7.7, 7.2, 49.0, 7.5, 7.0, -2.0, -1.25, -18.0, 82.0, 4.0, -1.0, 151.0, 13.5, 8.4, 8.35, 8.4, 8.05, 1.439, 1.45,
+         3, 6.435640842641569, -0.5900621118012406, 90.0, 5.75, 4.0},
+        {5, true, 4, 2, 7.95, 7.5, 7.0, 7.6, 7.6, -5.5, -0.75, 8.0, 166.0, -3.25, -1.25, 175.0, 0.0, 7.1, 7.05, 8.5, 8.3, 0.0, 0.0,
+         4, -0.293021507410113, -3.7597363876192578, 76.71218587853303, -1.5, -4.25},
+        {5, false, 2, 0, 7.15, 6.6000000000000005, 2.0, 8.45, 8.049999999999999, -7.5, 1.0, 0.0, 172.0, 4.25, -2.75, 6.0, 13.5, 8.3, 7.8500000000000005, 7.35, 7.35, 1.439, 1.45,
+         5, -1.4295324168071168, -7.5685179621916525, 87.63754490856616, -1.5, -7.5},
+        {5, true, 0, 0, 8.2, 7.799999999999999, 55.0, 7.6, 7.3, -1.0, -0.5, 10.0, 21.0, -1.75, 1.75, 175.0, 12.0, 8.6, 8.2, 7.05, 7.05, 0.0, 0.0,
+         6, -4.741623942555821, -1.6648484194796358, 66.70178782666835, -4.75, 0.0},
+        {5, false, 2, 3, 8.45, 8.1, 25.0, 7.95, 7.45, 0.25, -2.5865201975433703, 0.0, 108.0, -4.25, -2.25, 149.0, 0.0, 8.6, 8.549999999999999, 8.2, 7.699999999999999, 1.47, 0.0,
+         6, -2.7114588127013386, -2.25, 149.0, -2.75, 0.0},
+        {5, true, 6, 2, 7.6, 7.0, 122.0, 8.5, 8.5, 0.5, -0.25, 0.0, 96.0, 5.0, -3.0, 26.0, 13.5, 7.55, 7.5, 8.2, 7.699999999999999, 0.0, 1.439,
+         4, 4.390805500070614, -2.7607656331696133, 33.914296994230625, 3.75, -1.5},
+    };
+    int i = 0;
+    for (const Row& r : rows) {
+        TBrefdaten d;
+        d.typml = r.typml;
+        d.zuf = r.zuf;
+        d.r0flHH = r.r0flHH;
+        d.r0stHH = r.r0stHH;
+        d.axisHH = r.axisHH;
+        d.rflml = r.rflml;
+        d.rstml = r.rstml;
+        d.fflml = r.fflml;
+        d.fstml = r.fstml;
+        d.inklml = r.inklml;
+        d.axisml = r.axisml;
+        d.sphue = r.sphue;
+        d.cylue = r.cylue;
+        d.axisue = r.axisue;
+        d.hsaue = r.hsaue;
+        d.rrfl = r.rrfl;
+        d.rrst = r.rrst;
+        d.rfle = r.rfle;
+        d.rste = r.rste;
+        d.briml = r.briml;
+        d.bribest = r.bribest;
+        d.sphe = d.cyle = d.axise = d.ffle = d.fste = -77.0;
+        RefractionCompute(r.mode, d, r.torisch);
+        EXPECT_EQ(d.typbest, r.typ) << "row " << i;
+        EXPECT_NEAR(d.sphe, r.sphe, 1e-9) << "row " << i;
+        EXPECT_NEAR(d.cyle, r.cyle, 1e-9) << "row " << i;
+        EXPECT_NEAR(d.axise, r.axise, 1e-7) << "row " << i;
+        EXPECT_NEAR(d.ffle, r.ffle, 1e-9) << "row " << i;
+        EXPECT_NEAR(d.fste, r.fste, 1e-9) << "row " << i;
+        ++i;
+    }
+}
+
 }  // namespace
 }  // namespace kepo
