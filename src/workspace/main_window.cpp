@@ -88,7 +88,6 @@ int TFormLT::ScreenWidth() const
 void TFormLT::FormCreate()
 {
     // 1
-    FHandOverFile = "KERARAD.DAT";
     FState.ACLCalculate = true;
     SollantaImage->hide();
 
@@ -249,37 +248,25 @@ void TFormLT::FormShow()
         f.setPixelSize(*height);
         PageCont->setFont(f);
     }
-    // 5
-    if (!ImportHandOverFile()) return;
-    FState.ra[8] = NormaliseAxis(FState.ra[8]);
-    FDesign.axis = FState.ra[8];
-    FState.normlage = FlatMeridianHorizontal(FDesign);
-    // 6
-    FState.konturok = false;
-    FDesign.ovdi = 0.0;
-    FState.torisch = false;
-    ResetParameterList();
-    FState.kcwahl = 0;
-    for (int i = 0; i <= 3; ++i) FState.indic[i] = 0;
-    // 7
-    const QString rdmin3 = LabelPorlenRDiffMin->text();
-    FState.rdmin3 = rdmin3.toStdString();
-    FState.rdmin2 = MinDifferenceVariant(rdmin3).toStdString();
-    // 8
-    const QString anpstr = NormaliseStoredFittingString(Q(FState.anpstr));
-    FState.anpstr = anpstr.toStdString();
-    if (!HasStoredFitting(anpstr)) {
-        ShowPage(kPageLensKind, kTopSheetNews);
-        FluoSimulationBTN->hide();
-        MorvaOfferBTN->hide();
-        LockNavigation(true);
-    } else {
-        FState.altewerte = true;
-        if (anpstr.startsWith('w')) {
-            FState.weich = true;
-            FState.aend = 18;
+    // 5, 6, 8: the hand-over, the fitting resets and the stored-string check
+    // (an unreadable hand-over has been reported: no fitting starts, the
+    // window still gets its version and language features)
+    const HandOverOutcome outcome = ImportHandOverFile();
+    if (outcome != HandOverOutcome::Unreadable) {
+        ResetParameterList();
+        // 7
+        const QString rdmin3 = LabelPorlenRDiffMin->text();
+        FState.rdmin3 = rdmin3.toStdString();
+        FState.rdmin2 = MinDifferenceVariant(rdmin3).toStdString();
+        // 8
+        if (outcome == HandOverOutcome::NewFitting) {
+            ShowPage(kPageLensKind, kTopSheetNews);
+            FluoSimulationBTN->hide();
+            MorvaOfferBTN->hide();
+            LockNavigation(true);
+        } else {
+            StartFitting();
         }
-        StartFitting();
     }
     // 9
     StatusBar->setPanelText(3, VersionPanelText(GetVersionText(), ProgramFileDateText()));
@@ -493,24 +480,43 @@ void TFormLT::OpenFittingRecordStore(const QString& fileName)
     Q_UNUSED(fileName);   // fitting-record store: take the file name here
 }
 
-bool TFormLT::ImportHandOverFile()
+HandOverOutcome TFormLT::ImportHandOverFile()
 {
-    return true;   // hand-over: import FHandOverFile here; false stops the show step
+    HandOverEnv env;
+    env.workingDir = FWorkingFolder;
+    env.log = &FLog;
+    return RunHandOverShowStep(FState, FDesign, env);
 }
 
 void TFormLT::ResetParameterList()
 {
-    // contour exchange: load the parameter list template and reset it here
+    // The vocabulary file is read from the working folder, else from the
+    // installation next to the program.
+    QString file = QDir(FWorkingFolder).filePath(QStringLiteral("SYSDATOK.DEF"));
+    if (!QFileInfo::exists(file))
+        file = QDir(FProgramFolder).filePath(QStringLiteral("SYSDATOK.DEF"));
+    QString error;
+    if (!FContour.sysdatholen(file, &error)) {
+        WriteLog(kLogTitleError, error);
+        CurrentPrompter().error(error);
+    }
 }
 
 void TFormLT::StartFitting()
 {
-    // proposal workflow: resume the stored fitting or propose here
+    // Stored rigid values go into the records; a string that cannot be read
+    // has been reported and leaves a new fitting. The soft form is read by
+    // the soft-lens page.
+    if (FState.altewerte && !FState.weich && ReadFittingString(FState, FDesign))
+        FState.neu = false;
+    // proposal workflow: show the stored fitting's page or propose here
 }
 
 void TFormLT::ReportContourAbandoned()
 {
-    // contour exchange: tell it the calculation was abandoned (konturabbr)
+    QString error;
+    if (!FContour.konturabbr(FWorkingFolder, &error))
+        WriteLog(kLogTitleError, error);
 }
 
 void TFormLT::CloseFittingRecordStore()

@@ -7,6 +7,8 @@
 #include "engine/multicurve_design.h"
 #include "platform/ini_file.h"
 #include "platform/log.h"
+#include "workspace/contour_link.h"
+#include "workspace/handover.h"
 #include "workspace/model/fitting_data.h"
 #include "workspace/shell_logic.h"
 
@@ -196,7 +198,7 @@ private:
     int LoadClientData();                           // creation step 6
     void StartNewsDownload();                       // show step 1
     void OpenFittingRecordStore(const QString& fileName);  // show step 2
-    bool ImportHandOverFile();                      // show step 5
+    HandOverOutcome ImportHandOverFile();           // show steps 5, 6 and 8
     void ResetParameterList();                      // show step 6
     void StartFitting();                            // show step 8
     void ReportContourAbandoned();                  // close query, no contour run
@@ -216,6 +218,7 @@ private:
     TShellOptions FOptions;
     TLanguageSetup FLanguage;
     LogFile FLog;
+    ContourLink FContour;   // parameter table of the contour exchange
     bool FLogOpen = false;
     IniFile FIni;
     TMultiX* FMultiX = nullptr;
@@ -223,7 +226,6 @@ private:
     QString FProgramFolder;
     QString FWorkingFolder;
     QString FIniName;
-    QString FHandOverFile;
     QString FTemplatePath;
     bool FShown = false;
     bool FClosed = false;

@@ -55,14 +55,6 @@ std::optional<int> PageFontHeightFor(int screenWidth)
     return std::nullopt;
 }
 
-QString NormaliseStoredFittingString(const QString& anpstr)
-{
-    if (anpstr.isEmpty()) return "X";
-    const QChar c = anpstr.front();
-    if (c == 'c' || c == 'h' || c == 'w') return anpstr;
-    return "X";
-}
-
 QString WithDelimiter(const QString& folder)
 {
     if (folder.endsWith('/') || folder.endsWith('\\')) return folder;

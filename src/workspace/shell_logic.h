@@ -40,10 +40,6 @@ std::optional<TScreenScale> ScreenScaleFor(int screenWidth);
 // Show step 4: the family page control's font height on a narrow screen.
 std::optional<int> PageFontHeightFor(int screenWidth);
 
-// Show step 8: a stored fitting string not starting with 'c', 'h' or 'w' is none.
-QString NormaliseStoredFittingString(const QString& anpstr);
-inline bool HasStoredFitting(const QString& anpstr) { return anpstr != QLatin1String("X"); }
-
 // Activation message for resumed fittings.
 inline bool ShowsStoredValuesMessage(int aend) { return aend == 18 || aend == 19; }
 

@@ -24,7 +24,7 @@ TEST(LanguageAbbreviation, WindowsNamesOfTheLocales)
         {"de_DE", "DEU"}, {"de_AT", "DEA"}, {"de_CH", "DES"}, {"de_BE", "DEU"},
         {"en_US", "ENU"}, {"en_GB", "ENG"}, {"es_ES", "ESN"}, {"es_PE", "ESR"},
         {"es_MX", "ESM"}, {"pl_PL", "PLK"}, {"it_IT", "ITA"}, {"it_CH", "ITS"},
-        {"fr_FR", "FRA"}, {"C", "ENU"},     {"eu_ES", "EUS"},
+        {"fr_FR", "FRA"}, {"C", "ENU"},     {"fi_FI", "FIN"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LanguageAbbreviation(QLocale(c.locale)), c.expected) << c.locale;

@@ -73,17 +73,6 @@ TEST(ScreenScale, NarrowScreenSetsPageFontHeight)
     EXPECT_FALSE(PageFontHeightFor(1000).has_value());
 }
 
-TEST(StoredFittingString, OnlyCHWStringsCount)
-{
-    struct Row { const char* in; const char* out; };
-    for (const Row r : {Row{"", "X"}, Row{"X", "X"}, Row{"x#a#", "X"}, Row{"H#a#", "X"},
-                        Row{"h#a#9,2#", "h#a#9,2#"}, Row{"c#c#", "c#c#"}, Row{"w#8#0#", "w#8#0#"}}) {
-        EXPECT_EQ(NormaliseStoredFittingString(r.in), QString(r.out)) << r.in;
-    }
-    EXPECT_FALSE(HasStoredFitting("X"));
-    EXPECT_TRUE(HasStoredFitting("h#a#"));
-}
-
 TEST(ActivationMessage, OnlyForResumedValues)
 {
     for (int aend : {0, 2, 3, 16, 17, 20}) EXPECT_FALSE(ShowsStoredValuesMessage(aend)) << aend;

@@ -53,6 +53,8 @@ protected:
         SetLanguageOverride("DEU");
         QDir(dir.path()).mkdir("DATA");
         WriteSettings("[PATH]\r\nDATABASE=\\DATA\r\nTEMPLATES=\\TEMPLATES\r\n[PARAMETER]\r\nInternetAccess=0\r\n");
+        WriteHandOver("X");
+        QFile::copy(QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/SYSDATOK.DEF"), dir.filePath("SYSDATOK.DEF"));
     }
     void TearDown() override
     {
@@ -62,6 +64,16 @@ protected:
         SetCurrentLanguageFile(nullptr);
     }
     void WriteSettings(const QByteArray& text) { WriteFile(dir.filePath("KEPO.INI"), text); }
+    // The demo hand-over with `anpstr` as its stored fitting string (line 23).
+    void WriteHandOver(const QByteArray& anpstr)
+    {
+        QFile demo(QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/demo/KERARAD.DAT"));
+        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = demo.readAll().split('\n');
+        ASSERT_GT(lines.size(), 23);
+        lines[22] = anpstr + '\r';
+        WriteFile(dir.filePath("KERARAD.DAT"), lines.join('\n'));
+    }
 
     TFormLT& Open(std::optional<int> screenWidth = 1920, bool show = true)
     {
@@ -178,11 +190,13 @@ TEST_F(ShellWindow, SoftLensKindShowsSoftPage)
 TEST_F(ShellWindow, StoredFittingStringSkipsLensKindPage)
 {
     struct Row { const char* anpstr; bool stored; bool weich; int aend; };
+    const char* rigid = "h#a#9,6#-0,4#7,85#8,60#9,40#10,50#7,8#8,6#9,2#0,00#0,00#f#f#f#f#f#f#14#f#"
+                        "0,00#0,00#-0,35#0#0#0#0000#1000#10#";
     for (const Row r : {Row{"x#a#", false, false, 0}, Row{"", false, false, 0},
-                        Row{"w#8#1#8,60#14,2#8,0# B#0#", true, true, 18}, Row{"h#a#9,6#", true, false, 0}}) {
-        TFormLT& f = Open(1920, false);
-        f.State().anpstr = r.anpstr;
-        f.show();
+                        Row{"w#8#1#8,60#14,2#8,0# B#0#", true, true, 18}, Row{rigid, true, false, 20},
+                        Row{"h#a#9,6#", false, false, 0}}) {
+        WriteHandOver(r.anpstr);
+        TFormLT& f = Open();
         EXPECT_EQ(f.State().altewerte, r.stored) << r.anpstr;
         EXPECT_EQ(f.State().weich, r.weich) << r.anpstr;
         EXPECT_EQ(f.State().aend, r.aend) << r.anpstr;
@@ -192,6 +206,28 @@ TEST_F(ShellWindow, StoredFittingStringSkipsLensKindPage)
             EXPECT_EQ(f.State().anpstr, "X");
         }
     }
+}
+
+TEST_F(ShellWindow, ClosingWithoutContourRunLeavesCancelForTheHost)
+{
+    Open();
+    form->close();
+    QFile ok(dir.filePath("LINSKONT.OK"));
+    ASSERT_TRUE(ok.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ok.readAll().trimmed(), "CANCEL");
+    EXPECT_TRUE(LogLines().last().contains(" CLOSE "));
+}
+
+TEST_F(ShellWindow, MissingHandOverAndVocabularyAreReportedAndTheWindowStaysUsable)
+{
+    QFile::remove(dir.filePath("KERARAD.DAT"));
+    QFile::remove(dir.filePath("SYSDATOK.DEF"));
+    TFormLT& f = Open();
+    const QStringList shown = prompter.texts();
+    EXPECT_FALSE(shown.filter("KERARAD.DAT").isEmpty()) << shown.join('|').toStdString();
+    EXPECT_EQ(f.State().ra[0], 0.0);
+    EXPECT_TRUE(f.StatusBar->panelText(3).startsWith("Version: "));
+    EXPECT_FALSE(LogLines().filter("ERROR: ").isEmpty());
 }
 
 struct WindowLanguageRow {
