@@ -130,14 +130,20 @@ bool ImportHandOver(TFittingState& state, const HandOverEnv& env)
     if (ra[6] < 0.5)
         ra[6] = kDefaultIris;
 
-    // The host's lines, unchanged.
+    // The loaded lines, unchanged, each followed by CR LF. A file error ends
+    // the import like an unreadable hand-over file.
     {
+        QByteArray copyBytes;
+        copyBytes.reserve(bytes.size() + 2 * lines.size());
+        for (const QByteArray& line : lines)
+            copyBytes += line + "\r\n";
         QSaveFile copy(env.filePath(kHandOverCopyFile));
-        const bool copied = copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size()
-            && copy.commit();
+        const bool copied = copy.open(QIODevice::WriteOnly)
+            && copy.write(copyBytes) == copyBytes.size() && copy.commit();
         if (!copied) {
             env.logEntry(kLogError, kHandOverCopyFile + QStringLiteral(": ") + copy.errorString());
             env.prompterOrDefault().error(Misc(kErrHandOverCopyText, kErrHandOverCopyKey));
+            return false;
         }
     }
 
@@ -190,6 +196,7 @@ HandOverOutcome RunHandOverShowStep(TFittingState& state, TMultiCurveDesign& des
         TMultiCurveDesign probeDesign = design;
         const QString text = QString::fromStdString(state.anpstr);
         if (const auto error = ParseFittingString(text, probe, probeDesign, env.separatorOrDefault())) {
+            env.logEntry(QStringLiteral("ADAPTORSTRING-0: "), text);
             ReportUnreadableFittingString(text, *error, env);
             state.anpstr = "X";
         }

@@ -39,15 +39,17 @@ QString ConvertCommissionText(const QByteArray& utf8Line);
 QList<QByteArray> SplitByteLines(const QByteArray& bytes);
 
 // Reads "KERARAD.DAT" into ra, sprache, bildnr, kerastr, m.kerazahl, auge,
-// anpstr, kommi, gebdat, anpdat, anpzeit and copies it to "KERAMEM.MEM".
+// anpstr, kommi, gebdat, anpdat, anpzeit and saves its lines (each + CR LF)
+// as "KERAMEM.MEM".
 // An invalid radius or iris-diameter number (or a missing radius line) shows
 // "Fehler bei den Radien!" once; the import goes on with 0 for that value.
-// False (the fitter told, the failure logged) when the file cannot be read.
+// False (the fitter told, the failure logged) when the file cannot be read
+// or the copy cannot be written; the import stops there.
 bool ImportHandOver(TFittingState& state, const HandOverEnv& env = {});
 
 // What the main window does after the hand-over step.
 enum class HandOverOutcome {
-    Unreadable,      // the hand-over could not be read: the rest of the show step is skipped
+    Unreadable,      // the hand-over could not be read or copied: the rest of the show step is skipped
     NewFitting,      // no usable stored fitting: show the lens-kind page, lock the navigation
     StoredFitting,   // altewerte set (weich and aend 18 for a soft string): start the fitting
 };
@@ -56,8 +58,8 @@ enum class HandOverOutcome {
 // ra[8] normalised and copied into design.axis; normlage from the design;
 // konturok, design.ovdi, torisch, kcwahl and indic[0..3] reset; then the
 // stored string: anything not starting with 'c', 'h' or 'w' becomes "X", and
-// a rigid string that cannot be read is reported (key "_ERR_StoredFitting"),
-// logged and replaced by "X". Loading the parameter-list template and the
+// a rigid string that cannot be read is logged ("ADAPTORSTRING-0: " and the
+// error), reported (key "_ERR_StoredFitting") and replaced by "X". Loading the parameter-list template and the
 // pages stay with the window.
 HandOverOutcome RunHandOverShowStep(TFittingState& state, TMultiCurveDesign& design,
                                     const HandOverEnv& env = {});

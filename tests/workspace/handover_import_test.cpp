@@ -255,17 +255,55 @@ TEST_F(HandOverTest, LineBreaksOfEveryKindAndAnsiText)
     EXPECT_EQ(state.anpstr, "X");
 }
 
-TEST_F(HandOverTest, CopyIsByteForByteAndReplacesAnOlderOne)
+// The copy holds the loaded lines, each followed by CR LF, whatever line
+// breaks the host used; the bytes of each line are kept (line 24 stays UTF-8).
+TEST_F(HandOverTest, CopyHoldsTheLoadedLinesAndReplacesAnOlderOne)
 {
-    const QByteArray bytes = "7.8\r\n7.6\n8.1\r8.0\r\n8.2\r\n8.0\r\nDEU\r\n\r\n\xE4\xF6\xFC\r\n"
-                             "\r\n\r\n\r\n\r\n\r\n\r\nR\r\n\r\n\r\n\r\n\r\n\r\n\r\nX\r\nS\xC3\xB6hne";
-    QFile old(dir.filePath("KERAMEM.MEM"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(4000, 'o'));
-    old.close();
-    WriteBytes(bytes);
-    ASSERT_TRUE(ImportHandOver(state, env));
-    EXPECT_EQ(ReadFile("KERAMEM.MEM"), bytes);
+    const struct {
+        const char* name;
+        QByteArray handOver;
+        QByteArray copy;
+    } cases[] = {
+        {"CR LF with a final break", "7.8\r\n7.6\r\n", "7.8\r\n7.6\r\n"},
+        {"no final break", "7.8\r\n7.6", "7.8\r\n7.6\r\n"},
+        {"LF and CR", "7.8\n7.6\r8.1\n", "7.8\r\n7.6\r\n8.1\r\n"},
+        {"empty lines kept", "7.8\r\n\r\n\n\r\nX\r\n", "7.8\r\n\r\n\r\n\r\nX\r\n"},
+        {"bytes unchanged", "\xE4\xF6\xFC \x81\r\nS\xC3\xB6hne", "\xE4\xF6\xFC \x81\r\nS\xC3\xB6hne\r\n"},
+        {"empty file", "", ""},
+    };
+    for (const auto& c : cases) {
+        QFile old(dir.filePath("KERAMEM.MEM"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(4000, 'o'));
+        old.close();
+        WriteBytes(c.handOver);
+        TFittingState s;
+        ASSERT_TRUE(ImportHandOver(s, env)) << c.name;
+        EXPECT_EQ(ReadFile("KERAMEM.MEM"), c.copy) << c.name;
+    }
+}
+
+// A copy that cannot be written ends the import: the file error is told and
+// logged, the radii message and the later lines are not reached.
+TEST_F(HandOverTest, UnwritableCopyEndsTheImport)
+{
+    QList<QByteArray> lines = FullLines();
+    lines[0] = "7,80";   // would show the radii message
+    WriteLines(lines);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("KERAMEM.MEM"));   // a folder in its place
+    state.anpdat = "keep";
+    EXPECT_FALSE(ImportHandOver(state, env));
+    EXPECT_EQ(prompter.texts(), QStringList{kErrHandOverCopyText});
+    ASSERT_GE(log.Count(), 1);
+    EXPECT_TRUE(log.Lines().last().contains("ERROR: "));
+    EXPECT_DOUBLE_EQ(state.ra[1], 7.60);   // read before the copy
+    EXPECT_EQ(state.sprache, "DEU");
+    EXPECT_EQ(state.anpdat, "keep");      // not reached
+    TFittingState s;
+    TMultiCurveDesign d;
+    s.torisch = true;
+    EXPECT_EQ(RunHandOverShowStep(s, d, env), HandOverOutcome::Unreadable);
+    EXPECT_TRUE(s.torisch);                // the rest of the show step is skipped
 }
 
 TEST_F(HandOverTest, MissingFileIsReportedAndNothingIsWritten)
@@ -395,7 +433,8 @@ TEST_F(HandOverTest, ShowStepChecksTheStoredString)
         if (c.messages) {
             EXPECT_EQ(prompter.entries()[0].kind, Prompter::Kind::Error);
             EXPECT_EQ(prompter.entries()[0].text, kErrStoredFittingText);
-            ASSERT_GT(log.Count(), logBefore);
+            ASSERT_EQ(log.Count(), logBefore + 2);
+            EXPECT_TRUE(log.Lines()[logBefore].endsWith(">ADAPTORSTRING-0: >" + QString::fromLatin1(c.line23)));
             EXPECT_TRUE(log.Lines().last().contains("ERROR: "));
             EXPECT_TRUE(log.Lines().last().contains(QString::fromLatin1(c.line23)));
         }
