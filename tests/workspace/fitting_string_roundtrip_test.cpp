@@ -325,6 +325,185 @@ TEST(FittingStringRoundTrip, StoredFormStaysInTheState)
     }
 }
 
+// Whole strings written under a decimal comma, field by field as the layout
+// table gives them (decimals, significant digits, fillers, stored forms).
+TEST(FittingStringWrite, EachLayoutFieldByField)
+{
+    const struct {
+        const char* name;
+        std::function<void(TFittingState&, TMultiCurveDesign&)> setup;
+        const char* expected;
+    } cases[] = {
+        {"layout A: TELK spherical",
+         [](TFittingState& s, TMultiCurveDesign&) {
+             s.seite = kFamilyTelk;
+             s.indic = {0, 1, 0, 0, 0, 0};
+             s.vis = {true, false, true, false, false};
+             s.kcwahl = 1;
+             s.ausgtyp = "-F";
+             s.aend = 3;
+             s.status = 10;
+             TScrolldaten& m = s.m;
+             m.dg = 9.64;            // 1 decimal
+             m.eps = -0.36;          // 1 decimal
+             m.r0 = 7.856;
+             m.r1 = 8.6;
+             m.r2 = 123.456;
+             m.r3 = 1234.567;        // 5 significant digits
+             m.d0 = 7.86;
+             m.d1 = 8.64;
+             m.d2 = 9.25;            // exact tie
+             m.dpt = -1234.567;      // 6 significant digits
+             m.epsper = -0.004;      // no "-0"
+             m.fi1 = 4;
+             m.bb = 0.3;
+             m.rb = 12.5;
+             m.epshh = -0.123;
+             m.zukctyp = 0;
+         },
+         "h#b#9,6#-0,4#7,86#8,60#123,46#1234,60#7,9#8,6#9,3#-1234,57#0,00#f#f#f#f#f#f#4#f#"
+         "0,30#12,50#-0,12#0#4#3#0100#1010#10#"},
+        {"layout A: Sollanta, phi1 out of range",
+         [](TFittingState& s, TMultiCurveDesign&) {
+             s.seite = kFamilySollanta;
+             s.m.dg = 9.4;
+             s.m.eps = 0.5;
+             s.m.r0 = 7.7;
+             s.m.fi1 = 3;
+             s.m.dpt = 0.0;
+         },
+         "h#a#9,4#0,5#7,70#0,00#0,00#0,00#0,0#0,0#0,0#0,00#0,00#f#f#f#f#f#f#f#f#"
+         "0,00#0,00#0,00#0#0#0#0000#0010#0#"},
+        {"layout B: ZU toric, phi1 out of range gives band radius 4",
+         [](TFittingState& s, TMultiCurveDesign& d) {
+             s.seite = kFamilyZu;
+             s.torisch = true;
+             s.indic = {2, 0, 1, 0, 0, 0};   // design type "ZU 1 " stored as 2
+             s.kcwahl = 2;
+             s.ausgtyp = "-I";
+             s.m.fi1 = 25;
+             s.m.dg = 9.1;                  // not written in layout B
+             s.m.bb = 0.3;
+             s.m.rb = 12.5;
+             s.m.epshh = 0.6;
+             d.dg = 9.6;
+             d.r0fl = 7.9;
+             d.r0st = 7.45;
+             d.r1fl = 8.7;
+             d.r1st = 8.25;
+             d.r2fl = 9.5;
+             d.r3fl = 10.8;
+             d.eps = 0.5;
+             d.eps2 = -0.3;
+             d.eps3 = 0.0;
+             d.eps4 = 0.123;
+             d.d0 = 7.75;                   // exact tie, 1 decimal
+             d.d1 = 8.5;
+             d.d2 = 9.04;
+             d.bandRadius = {10.1, 10.2, 10.3, 10.4};
+             d.ovdi = 123.456;              // 4 significant digits
+         },
+         "h#k#9,60#7,90#7,45#8,70#8,25#9,50#10,80#0,50#-0,30#0,00#0,12#7,8#8,5#9,0#"
+         "10,10#10,20#10,30#10,40#123,50#0,30#12,50#0,60#0#8#0#2210#0000#0#"},
+        {"layout B: keratoconus toric, phi1 in range",
+         [](TFittingState& s, TMultiCurveDesign& d) {
+             s.seite = kFamilyKeratoconus;
+             s.torisch = true;
+             s.indic = {1, 5, 2, 1, 1, 0};  // type copied into indic[2]; zone 1 + 5
+             s.kcwahl = 2;
+             s.ausgtyp = "-N";
+             s.m.fi1 = 24;
+             s.m.zukctyp = 1;
+             d.dg = 9.2;
+             d.r0fl = 7.1;
+             d.r0st = 6.6;
+             d.bandRadius = {0.0, 0.0, 0.0, 11.1};
+             d.ovdi = 0.5;
+         },
+         "h#c#9,20#7,10#6,60#0,00#0,00#0,00#0,00#0,00#0,00#0,00#0,00#0,0#0,0#0,0#"
+         "0,00#0,00#0,00#24#0,50#0,00#0,00#0,00#1#2#0#1556#0000#0#"},
+        {"layout B: PORLEN AS toric, band radius 4 in field 19",
+         [](TFittingState& s, TMultiCurveDesign& d) {
+             s.seite = kFamilyPorlen;
+             s.torisch = false;              // writing sets it
+             s.indic = {1, 0, 0, 0, 0, 0};
+             s.m.fi1 = 14;                  // writing sets 0
+             d.dg = 9.8;
+             d.r0fl = 7.8;
+             d.r0st = 7.5;
+             d.eps = 0.4;
+             d.eps2 = 0.5;
+             d.eps3 = 0.6;
+             d.eps4 = 0.7;
+             d.bandRadius = {9.1, 9.2, 9.3, 9.4};
+         },
+         "h#q#9,80#7,80#7,50#0,00#0,00#0,00#0,00#0,40#0,50#0,60#0,70#0,0#0,0#0,0#"
+         "9,10#9,20#9,30#9,40#0,00#0,00#0,00#0,00#0#0#0#1000#0000#0#"},
+        {"layout B: noxFlat toric, lens record copied, dpt in field 19",
+         [](TFittingState& s, TMultiCurveDesign& d) {
+             s.seite = kFamilyNoxFlat;
+             s.torisch = true;
+             s.indic = {0, 1, 1, 2, 0, 0};
+             s.vis = {true, false, false, false, false};
+             TScrolldaten& m = s.m;
+             m.r0 = 7.9;
+             m.eps = -0.5;
+             m.epsper = 0.0;
+             m.dg = 10.6;
+             m.r1 = 7.3;
+             m.r2 = 8.1;
+             m.r3 = 8.5;
+             m.d0 = 6.0;
+             m.d1 = 7.2;
+             m.d2 = 8.8;
+             m.dpt = -2.5;
+             m.fi1 = 14;
+             m.bb = 0.5;
+             m.rb = 11.5;
+             m.epshh = 0.55;
+             d.r1st = 7.2;
+             d.r2st = 8.0;
+             d.r3st = 8.4;
+             d.eps3 = 0.2;
+             d.eps4 = 0.3;
+             d.ovdi = 0.5;
+             d.r0fl = d.r0st = d.dg = d.eps = 99.0;   // replaced from the lens record
+         },
+         "h#o#10,60#7,90#7,86#7,30#7,20#8,10#8,50#-0,50#0,00#0,20#0,30#6,0#7,2#8,8#"
+         "7,20#8,00#8,40#-2,50#0,50#0,50#11,50#0,55#0#0#0#0112#1000#0#"},
+        {"layout C: PORLEN ZU 4 toric",
+         [](TFittingState& s, TMultiCurveDesign& d) {
+             s.seite = kFamilyPorlen;
+             s.indic = {1, 1, 0, 0, 0, 0};
+             s.vis = {false, true, false, false, false};
+             s.status = 10;
+             s.m.bb = 0.3;
+             s.m.rb = 11.25;
+             s.m.epshh = 0.48;
+             d.dg = 9.8;
+             d.r0fl = 7.8;
+             d.r0st = 7.5;
+             for (int z = 1; z <= 3; ++z)
+                 for (int q = 1; q <= 4; ++q)
+                     d.QuadrantRadius(z, q) = 7.0 + z + q / 10.0;
+             d.d0 = 7.8;
+             d.d1 = 8.6;
+             d.d2 = 9.2;
+             d.ovdi = 1.0;
+             d.bandRadius = {1.0, 2.0, 3.0, 4.0};   // not written in layout C
+         },
+         "h#q#9,80#7,80#7,50#8,10#8,20#8,30#8,40#9,10#9,20#9,30#9,40#10,10#10,20#10,30#10,40#"
+         "7,8#8,6#9,2#1,00#0,30#11,25#0,48#0#0#0#3100#0100#10#"},
+    };
+    for (const auto& c : cases) {
+        TFittingState s;
+        TMultiCurveDesign d;
+        s.ausgtyp = "-N";
+        c.setup(s, d);
+        EXPECT_EQ(BuildFittingString(s, d, QLatin1Char(',')).toStdString(), c.expected) << c.name;
+    }
+}
+
 TEST(FittingStringRoundTrip, RoundsToTheWrittenPrecision)
 {
     TFittingState s;
