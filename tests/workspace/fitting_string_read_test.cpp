@@ -240,6 +240,144 @@ TEST(FittingStringRead, PorlenZu4)
     EXPECT_EQ(s.vis, (TVIS{true, false, true, false, false}));
 }
 
+// noxFlat toric (toric periphery "Torus", indic[2] = 1): layout B, and the
+// flat meridian goes back into the lens record.
+const char* const kNoxFlatToric =
+    "h#o#10,60#7,90#7,86#7,30#7,20#8,10#8,50#-0,50#0,00#0,20#0,30#6,0#7,2#8,8#"
+    "7,20#8,00#8,40#-2,50#0,50#0,50#11,50#0,55#0#0#0#0112#1000#0#";
+
+TEST(FittingStringRead, NoxFlatToricFillsTheLensRecord)
+{
+    TFittingState s;
+    TMultiCurveDesign d;
+    ASSERT_FALSE(ParseFittingString(kNoxFlatToric, s, d, kComma).has_value());
+    EXPECT_EQ(s.seite, kFamilyNoxFlat);
+    EXPECT_TRUE(s.torisch);
+    EXPECT_EQ(s.indic, (TIndic{0, 1, 1, 2, 0, 0}));
+    EXPECT_DOUBLE_EQ(d.dg, 10.6);
+    EXPECT_DOUBLE_EQ(s.m.dg, 10.6);
+    EXPECT_DOUBLE_EQ(d.r0fl, 7.9);
+    EXPECT_DOUBLE_EQ(d.r0st, 7.86);
+    EXPECT_DOUBLE_EQ(s.m.r0, 7.9);
+    EXPECT_DOUBLE_EQ(s.m.r1, 7.3);
+    EXPECT_DOUBLE_EQ(s.m.r2, 8.1);
+    EXPECT_DOUBLE_EQ(s.m.r3, 8.5);
+    EXPECT_DOUBLE_EQ(s.m.d0, 6.0);
+    EXPECT_DOUBLE_EQ(s.m.d1, 7.2);
+    EXPECT_DOUBLE_EQ(s.m.d2, 8.8);
+    EXPECT_DOUBLE_EQ(s.m.eps, -0.5);
+    EXPECT_EQ(s.m.asw, -5);          // round(-5 + 0.1)
+    EXPECT_DOUBLE_EQ(s.m.epsper, 0.0);
+    EXPECT_DOUBLE_EQ(s.m.dpt, -2.5);
+    EXPECT_DOUBLE_EQ(d.bandRadius[3], -2.5);
+    EXPECT_DOUBLE_EQ(d.r1st, 7.2);
+    EXPECT_DOUBLE_EQ(d.r2st, 8.0);
+    EXPECT_DOUBLE_EQ(d.r3st, 8.4);
+    EXPECT_EQ(d.as, (std::array<std::int32_t, 4>{-5, 0, 2, 3}));
+    EXPECT_DOUBLE_EQ(d.ovdi, 0.5);
+    EXPECT_EQ(s.m.fi1, 14);          // field 19 is not phi1 here
+    EXPECT_EQ(s.aend, 19);
+}
+
+// The same string with the toric periphery "Sphäre" (indic[2] = 0) is read
+// in layout A: torisch follows indic[2] for noxFlat.
+TEST(FittingStringRead, NoxFlatSpherePeripheryReadsLayoutA)
+{
+    TFittingState s;
+    TMultiCurveDesign d;
+    ASSERT_FALSE(ParseFittingString(WithFields(kNoxFlatToric, {{27, "0102"}}), s, d, kComma).has_value());
+    EXPECT_FALSE(s.torisch);
+    EXPECT_DOUBLE_EQ(s.m.dg, 10.6);
+    EXPECT_DOUBLE_EQ(s.m.eps, 7.9);
+    EXPECT_EQ(s.m.asw, 79);
+    EXPECT_DOUBLE_EQ(s.m.r0, 7.86);
+    EXPECT_DOUBLE_EQ(s.m.r3, 8.1);
+    EXPECT_DOUBLE_EQ(s.m.d0, 8.5);
+    EXPECT_DOUBLE_EQ(s.m.d1, -0.5);
+    EXPECT_DOUBLE_EQ(s.m.dpt, 0.2);
+    EXPECT_DOUBLE_EQ(s.m.epsper, 0.3);
+    EXPECT_EQ(s.m.fi1, 14);          // "-2,50" is not an integer
+}
+
+// PORLEN "AS": layout B with band radius 4 in field 19.
+TEST(FittingStringRead, PorlenAs)
+{
+    const char* const porlen =
+        "h#q#9,80#7,80#7,50#0,00#0,00#0,00#0,00#0,40#0,50#0,60#0,70#0,0#0,0#0,0#"
+        "9,10#9,20#9,30#9,40#0,00#0,00#0,00#0,00#0#0#0#1000#0000#0#";
+    TFittingState s;
+    TMultiCurveDesign d;
+    ASSERT_FALSE(ParseFittingString(porlen, s, d, kComma).has_value());
+    EXPECT_EQ(s.seite, kFamilyPorlen);
+    EXPECT_TRUE(s.torisch);
+    EXPECT_EQ(s.indic, (TIndic{1, 0, 0, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(d.eps4, 0.7);
+    EXPECT_EQ(d.as, (std::array<std::int32_t, 4>{4, 5, 6, 7}));
+    EXPECT_EQ(d.bandRadius, (std::array<double, 4>{9.1, 9.2, 9.3, 9.4}));
+    EXPECT_EQ(s.m.fi1, 14);          // untouched
+}
+
+// Stored option digits and answer codes read back, by family.
+TEST(FittingStringRead, StoredFormsTable)
+{
+    const struct {
+        const char* family;
+        const char* answer;
+        const char* indicGroup;
+        const char* visGroup;
+        int seite;
+        TIndic indic;
+        int kcwahl;
+        const char* ausgtyp;
+        bool torisch;
+    } cases[] = {
+        {"k", "0", "0000", "0000", kFamilyZu, {0, 3, 0, 0, 0, 0}, 0, "-N", false},
+        {"k", "0", "0100", "0000", kFamilyZu, {0, 4, 0, 0, 0, 0}, 0, "-N", false},
+        {"k", "0", "0200", "0000", kFamilyZu, {0, 0, 0, 0, 0, 0}, 0, "-N", false},
+        {"k", "0", "0300", "0000", kFamilyZu, {0, 1, 0, 0, 0, 0}, 0, "-N", false},
+        {"k", "0", "0400", "0000", kFamilyZu, {0, 2, 0, 0, 0, 0}, 0, "-N", false},
+        {"k", "0", "0500", "0000", kFamilyZu, {0, 5, 0, 0, 0, 0}, 0, "-N", false},
+        {"k", "0", "0800", "0000", kFamilyZu, {0, 8, 0, 0, 0, 0}, 0, "-N", false},
+        {"k", "0", "2220", "0000", kFamilyZu, {2, 0, 2, 0, 0, 0}, 0, "-N", true},
+        {"c", "1", "0000", "0000", kFamilyKeratoconus, {0, 0, 0, 0, 0, 0}, 1, "-N", false},
+        {"c", "2", "0000", "0000", kFamilyKeratoconus, {0, 0, 0, 0, 0, 0}, 2, "-N", false},
+        {"c", "3", "0000", "0000", kFamilyKeratoconus, {0, 0, 0, 0, 0, 0}, 0, "-F", false},
+        {"c", "5", "0000", "0000", kFamilyKeratoconus, {0, 0, 0, 0, 0, 0}, 2, "-F", false},
+        {"c", "6", "0000", "0000", kFamilyKeratoconus, {0, 0, 0, 0, 0, 0}, 0, "-I", false},
+        {"c", "9", "0000", "0000", kFamilyKeratoconus, {0, 0, 0, 0, 0, 0}, 3, "-I", false},
+        {"c", "0", "1350", "0000", kFamilyKeratoconus, {1, 5, 5, 0, 0, 0}, 0, "-N", true},
+        {"c", "0", "0350", "0000", kFamilyKeratoconus, {0, 3, 5, 0, 0, 0}, 0, "-N", false},
+        {"c", "0", "1009", "0000", kFamilyKeratoconus, {1, 0, 0, 4, 1, 0}, 0, "-N", true},
+        {"q", "0", "0000", "0000", kFamilyPorlen, {0, 0, 0, 0, 0, 0}, 0, "-N", true},
+        {"q", "0", "2000", "0000", kFamilyPorlen, {0, 1, 0, 0, 0, 0}, 0, "-N", true},
+        {"q", "0", "3000", "0000", kFamilyPorlen, {1, 1, 0, 0, 0, 0}, 0, "-N", true},
+        {"q", "0", "5000", "0000", kFamilyPorlen, {5, 0, 0, 0, 0, 0}, 0, "-N", true},
+        {"o", "0", "1110", "0000", kFamilyNoxFlat, {1, 1, 1, 0, 0, 0}, 0, "-N", true},
+        {"o", "0", "1100", "0000", kFamilyNoxFlat, {1, 1, 0, 0, 0, 0}, 0, "-N", false},
+        {"a", "0", "2100", "0010", kFamilySollanta, {0, 1, 0, 0, 0, 0}, 0, "-N", false},
+        {"a", "0", "2100", "0000", kFamilyVanto, {2, 1, 0, 0, 0, 0}, 0, "-N", true},
+        {"b", "0", "0100", "00J0", kFamilyTelk, {0, 1, 0, 0, 0, 0}, 0, "-N", false},
+        {"8", "0", "0000", "0000", kFamilySollanta, {0, 0, 0, 0, 0, 0}, 0, "-N", false},
+        {"abc", "0", "0000", "0000", kFamilyVanto, {0, 0, 0, 0, 0, 0}, 0, "-N", false},
+    };
+    // Every value field a number, so that any layout can be read.
+    QString numbers = QStringLiteral("h#x#");
+    for (int i = 2; i <= 24; ++i)
+        numbers += QStringLiteral("1#");
+    numbers += QStringLiteral("0#0#0000#0000#0#");
+    for (const auto& c : cases) {
+        const QString text = WithFields(numbers, {{1, c.family}, {25, c.answer}, {27, c.indicGroup}, {28, c.visGroup}});
+        TFittingState s;
+        TMultiCurveDesign d;
+        ASSERT_FALSE(ParseFittingString(text, s, d, kComma).has_value()) << text.toStdString();
+        EXPECT_EQ(s.seite, c.seite) << text.toStdString();
+        EXPECT_EQ(s.indic, c.indic) << text.toStdString();
+        EXPECT_EQ(s.kcwahl, c.kcwahl) << text.toStdString();
+        EXPECT_EQ(s.ausgtyp, c.ausgtyp) << text.toStdString();
+        EXPECT_EQ(s.torisch, c.torisch) << text.toStdString();
+    }
+}
+
 TEST(FittingStringRead, FieldsReadWithADefault)
 {
     const struct {
