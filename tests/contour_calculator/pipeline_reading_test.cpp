@@ -76,6 +76,8 @@ TEST(ReadingStage, RecordedNames)
         {"invalid optional r0st", {{"r0st", "x"}, {"r0", "7.8"}, {"bev", "0"}, {"dg", "9.6"}}, "r0st, "},
         {"d0 with r1fl", {{"r0", "7.8"}, {"r1fl", "8.3"}, {"bev", "0"}, {"dg", "9.6"}}, "d0, "},
         {"r2fl without r1fl is not read", {{"r0", "7.8"}, {"r2fl", "x"}, {"bev", "0"}, {"dg", "9.6"}}, ""},
+        {"r3fl without r2fl is not read", {{"r0", "7.8"}, {"r1fl", "8.3"}, {"d0", "7.8"}, {"r3fl", "x"}, {"bev", "0"}, {"dg", "9.6"}}, ""},
+        {"r2fl of a quadrant lens by radii asks for no r2st", {{"eps1", "0.4"}, {"phi1", "0"}, {"eps2", "0.3"}, {"eps3", "0.5"}, {"eps4", "0.2"}, {"phi4", "90"}, {"r0st", "7.76"}, {"r0fl", "7.8"}, {"r2fl", "9"}, {"r21", "9.1"}, {"r22", "9.2"}, {"r23", "9.3"}, {"d0", "7"}, {"d1", "8.6"}, {"bev", "0"}, {"dg", "9.6"}}, ""},
         {"d1 and d2", {{"r0", "7.8"}, {"r1fl", "8.3"}, {"d0", "7.8"}, {"r2fl", "9"}, {"r3fl", "10"}, {"bev", "0"}, {"dg", "9.6"}}, "d1, d2, "},
         {"steep radii of a toric multi-curve lens", {{"r0st", "7.6"}, {"r0fl", "7.9"}, {"r1fl", "8.3"}, {"d0", "7.8"}, {"r2fl", "9"}, {"d1", "8.6"}, {"bev", "0"}, {"dg", "9.6"}}, "r1st, r2st, "},
         {"quadrant lens", {{"eps1", "0.4"}, {"phi1", "0"}, {"eps4", "0.2"}, {"r0st", "7.7"}, {"r0fl", "7.8"}, {"bev", "0"}, {"dg", "9.6"}}, "phi4, eps2, eps3, "},
@@ -231,6 +233,36 @@ TEST(ReadingStage, QuadrantRadii)
     EXPECT_DOUBLE_EQ(run.Toric.r33, 10.3);
     EXPECT_DOUBLE_EQ(run.Toric.r3fl, 10.0);
     EXPECT_DOUBLE_EQ(run.Lens.d2, 9.2);
+}
+
+}  // namespace
+}  // namespace kepo::contour
+
+namespace kepo::contour {
+namespace {
+
+// A quadrant lens written with both base radii, zone-2 radii and no first
+// peripheral curve: the toric flag from eps1 is cleared by the radii, the lens
+// has one curve and toric curve count 0, and its zone 2 is the one of the
+// quadrant reads (r2fl 9.0, d1 8.6, not pulled in: 8.6 < 9.599).
+TEST(ReadingStage, QuadrantLensByRadiiWithSecondZone)
+{
+    const TCalcRun run = Read({{"eps1", "0.4"}, {"phi1", "10"}, {"phi2", "30"}, {"eps2", "0.3"}, {"eps3", "0.5"},
+                               {"eps4", "0.2"}, {"phi4", "90"}, {"r0st", "7.76"}, {"r0fl", "7.8"}, {"r2fl", "9"},
+                               {"r21", "9.1"}, {"r22", "9.2"}, {"r23", "9.3"}, {"d0", "7"}, {"d1", "8.6"},
+                               {"bev", "0"}, {"dg", "9.6"}});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Message, " ");
+    EXPECT_TRUE(run.Toric.Quadrant);
+    EXPECT_TRUE(run.Toric.ToricByRadii);
+    EXPECT_FALSE(run.Lens.Eps1Present);
+    EXPECT_TRUE(run.Toric.Toric);
+    EXPECT_EQ(run.Lens.NumCurves, 1);
+    EXPECT_EQ(run.Toric.NumCurves, 0);
+    EXPECT_DOUBLE_EQ(run.Toric.r2fl, 9.0);
+    EXPECT_DOUBLE_EQ(run.Toric.r21, 9.1);
+    EXPECT_DOUBLE_EQ(run.Toric.r23, 9.3);
+    EXPECT_DOUBLE_EQ(run.Lens.d1, 8.6);
 }
 
 }  // namespace

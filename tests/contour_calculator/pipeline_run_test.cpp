@@ -246,3 +246,53 @@ TEST(Run, UnwritableResultFilesAreLogged)
 
 }  // namespace
 }  // namespace kepo::contour
+
+namespace kepo::contour {
+namespace {
+
+// An arithmetic fault in the contour stage logs "SURFACE FAILED" and leaves
+// the code as it was (0): the contour sampled before the fault is written,
+// with "OK", and the feedback reports 0. Bevel sphere rb 4.7998 just above
+// dg/2 = 4.7995: the samples y = 0 ... 4.7 exist, y = 4.8 lies beyond it.
+TEST(Run, ArithmeticFaultKeepsCodeAndWritesWhatWasSampled)
+{
+    Folders f;
+    WriteBytes(f.work / "ANPASS.DAT",
+               Anpass({{"r0", "7.8"}, {"r1fl", "7.8"}, {"d0", "9.0"}, {"r2fl", "7.8"}, {"d1", "9.2"},
+                       {"r3fl", "4.79975"}, {"d2", "9.4"}, {"bev", "1"}, {"rb", "4.7998"}, {"bb", "0.5"},
+                       {"vb", "0.5"}, {"dg", "9.6"}}));
+    RunCalculator(f.Options());
+    EXPECT_EQ(LogTexts(f.program / "CLCALCULATE.LOG"),
+              WithHead({"DATA READ OK!", "PASDATA READ OK!", "TORI 0", "BUG1 0", "FEASIBLE OK!", "BUG2 0",
+                        "SURFACE FAILED", "CLOSURE OK!", "BUG3 0", "CONTOUR SAVE OK!", "DATA CLOSURE OK!"}));
+    std::vector<double> sags;
+    ASSERT_TRUE(ReadContour(f.work / "LINSKONT.KON", sags).Ok);
+    ASSERT_EQ(sags.size(), 48u);
+    EXPECT_NEAR(sags[0], 0.0, 1e-9);
+    EXPECT_NEAR(sags[10], 7.8 - std::sqrt(7.8 * 7.8 - 1.0), 1e-6);  // centre sphere below the bevel
+    EXPECT_EQ(ReadBytes(f.work / "LINSKONT.OK"), "OK\r\n");
+    EXPECT_EQ(ReadBytes(f.work / "Kontfeedback.TXT"), "0\r\n?\r\n");
+}
+
+// A quadrant lens with both base radii and zone-2 radii but no first
+// peripheral curve (r2st is not asked for): 100 meridians of 49 samples.
+TEST(Run, QuadrantLensByRadiiWithSecondZone)
+{
+    Folders f;
+    WriteBytes(f.work / "ANPASS.DAT",
+               Anpass({{"eps1", "0.400"}, {"eps2", "0.300"}, {"eps3", "0.500"}, {"eps4", "0.200"}, {"phi1", "10"},
+                       {"phi2", "30"}, {"phi4", "90"}, {"r0st", "7.760"}, {"r0fl", "7.800"}, {"r2fl", "9.000"},
+                       {"r21", "9.100"}, {"r22", "9.200"}, {"r23", "9.300"}, {"d0", "7.000"}, {"d1", "8.600"},
+                       {"bev", "0"}, {"dg", "9.600"}}));
+    RunCalculator(f.Options());
+    EXPECT_EQ(LogTexts(f.program / "CLCALCULATE.LOG"),
+              WithHead({"DATA READ OK!", "PASDATA READ OK!", "TORI -1", "BUG2 0", "SURFACE OK!", "CLOSURE OK!",
+                        "BUG3 0", "CONTOUR SAVE OK!", "DATA CLOSURE OK!"}));
+    std::vector<double> sags;
+    ASSERT_TRUE(ReadContour(f.work / "LINSKONT.KON", sags).Ok);
+    EXPECT_EQ(sags.size(), 100u * 49u);
+    EXPECT_EQ(ReadBytes(f.work / "Kontfeedback.TXT"), "0\r\n?\r\n");
+}
+
+}  // namespace
+}  // namespace kepo::contour
