@@ -501,6 +501,27 @@ TEST_F(MalformedFittingStringTest, TellsTheFitterAndStartsANewFitting)
     }
 }
 
+// A string of the reserved family: ADAPTORSTRING-0 with the string, then
+// indic[0] to indic[3] as they stand (nothing of the string is restored).
+TEST_F(MalformedFittingStringTest, ReservedFamilyLogsTheAdaptorStrings)
+{
+    TFittingState s;
+    s.anpstr = WithFields(kVanto, {{1, "s"}, {27, "9999"}}).toStdString();
+    s.indic = {1, 2, 3, 4, 1, 0};
+    s.bildnr = 2;
+    TMultiCurveDesign d;
+    ASSERT_TRUE(ReadFittingString(s, d, env));
+    EXPECT_TRUE(prompter.entries().isEmpty());
+    EXPECT_EQ(s.aend, 20);
+    const QStringList lines = log.Lines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].endsWith(">ADAPTORSTRING-0: >" + QString::fromStdString(s.anpstr)));
+    EXPECT_TRUE(lines[1].endsWith(">ADAPTORSTRING-1: >1"));
+    EXPECT_TRUE(lines[2].endsWith(">ADAPTORSTRING-2: >2"));
+    EXPECT_TRUE(lines[3].endsWith(">ADAPTORSTRING-3: >3"));
+    EXPECT_TRUE(lines[4].endsWith(">ADAPTORSTRING-4: >4"));
+}
+
 // ---------------------------------------------------------------- soft form
 
 TEST(SoftFittingString, Fields)

@@ -150,6 +150,30 @@ TEST_F(HandOverTest, EachMissingLineTakesItsDefault)
     }
 }
 
+// A line that is present but empty is taken as it is; the defaults are for
+// missing lines only (numbers excepted: an empty number is invalid).
+TEST_F(HandOverTest, EmptyTextLinesAreTakenAsTheyAre)
+{
+    QList<QByteArray> lines = FullLines();
+    for (int n : {7, 10, 16, 23, 24, 25, 26, 27})
+        lines[n - 1] = "";
+    WriteLines(lines);
+    state.sprache = "junk";
+    state.kerastr = "junk";
+    state.m.kerazahl = 5;
+    ASSERT_TRUE(ImportHandOver(state, env));
+    EXPECT_TRUE(prompter.entries().isEmpty());
+    EXPECT_EQ(state.sprache, "");
+    EXPECT_EQ(state.kerastr, "");
+    EXPECT_EQ(state.m.kerazahl, 0);
+    EXPECT_EQ(state.auge, "");
+    EXPECT_EQ(state.anpstr, "");
+    EXPECT_EQ(state.kommi, "");
+    EXPECT_EQ(state.gebdat, "");
+    EXPECT_EQ(state.anpdat, "");
+    EXPECT_EQ(state.anpzeit, "");
+}
+
 // One line replaced by text: the value read and whether the radii message shows.
 struct LineCase {
     int line;
