@@ -248,25 +248,24 @@ void TFormLT::FormShow()
         f.setPixelSize(*height);
         PageCont->setFont(f);
     }
-    // 5, 6, 8: the hand-over, the fitting resets and the stored-string check
-    // (an unreadable hand-over has been reported: no fitting starts, the
-    // window still gets its version and language features)
+    // 5, 6, 8: the hand-over, the fitting resets and the stored-string check.
+    // A file that cannot be read (hand-over or parameter vocabulary) has been
+    // reported and logged; like a file error it ends the show step here.
     const HandOverOutcome outcome = ImportHandOverFile();
-    if (outcome != HandOverOutcome::Unreadable) {
-        ResetParameterList();
-        // 7
-        const QString rdmin3 = LabelPorlenRDiffMin->text();
-        FState.rdmin3 = rdmin3.toStdString();
-        FState.rdmin2 = MinDifferenceVariant(rdmin3).toStdString();
-        // 8
-        if (outcome == HandOverOutcome::NewFitting) {
-            ShowPage(kPageLensKind, kTopSheetNews);
-            FluoSimulationBTN->hide();
-            MorvaOfferBTN->hide();
-            LockNavigation(true);
-        } else {
-            StartFitting();
-        }
+    if (outcome == HandOverOutcome::Unreadable) return;
+    if (!ResetParameterList()) return;
+    // 7
+    const QString rdmin3 = LabelPorlenRDiffMin->text();
+    FState.rdmin3 = rdmin3.toStdString();
+    FState.rdmin2 = MinDifferenceVariant(rdmin3).toStdString();
+    // 8
+    if (outcome == HandOverOutcome::NewFitting) {
+        ShowPage(kPageLensKind, kTopSheetNews);
+        FluoSimulationBTN->hide();
+        MorvaOfferBTN->hide();
+        LockNavigation(true);
+    } else {
+        StartFitting();
     }
     // 9
     StatusBar->setPanelText(3, VersionPanelText(GetVersionText(), ProgramFileDateText()));
@@ -488,7 +487,7 @@ HandOverOutcome TFormLT::ImportHandOverFile()
     return RunHandOverShowStep(FState, FDesign, env);
 }
 
-void TFormLT::ResetParameterList()
+bool TFormLT::ResetParameterList()
 {
     // The vocabulary file is read from the working folder, else from the
     // installation next to the program.
@@ -496,10 +495,10 @@ void TFormLT::ResetParameterList()
     if (!QFileInfo::exists(file))
         file = QDir(FProgramFolder).filePath(QStringLiteral("SYSDATOK.DEF"));
     QString error;
-    if (!FContour.sysdatholen(file, &error)) {
-        WriteLog(kLogTitleError, error);
-        CurrentPrompter().error(error);
-    }
+    if (FContour.sysdatholen(file, &error)) return true;
+    WriteLog(kLogTitleError, error);
+    CurrentPrompter().error(error);
+    return false;
 }
 
 void TFormLT::StartFitting()

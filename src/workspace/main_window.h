@@ -199,7 +199,7 @@ private:
     void StartNewsDownload();                       // show step 1
     void OpenFittingRecordStore(const QString& fileName);  // show step 2
     HandOverOutcome ImportHandOverFile();           // show steps 5, 6 and 8
-    void ResetParameterList();                      // show step 6
+    bool ResetParameterList();                      // show step 6; false: not loaded (reported)
     void StartFitting();                            // show step 8
     void ReportContourAbandoned();                  // close query, no contour run
     void CloseFittingRecordStore();                 // close query

@@ -218,16 +218,37 @@ TEST_F(ShellWindow, ClosingWithoutContourRunLeavesCancelForTheHost)
     EXPECT_TRUE(LogLines().last().contains(" CLOSE "));
 }
 
-TEST_F(ShellWindow, MissingHandOverAndVocabularyAreReportedAndTheWindowStaysUsable)
+// A file that cannot be read ends the show step where it is read: the error
+// is shown and logged, the later steps (lens-kind page and navigation lock,
+// version panel, removal of the transfer group) do not run. Earlier this test
+// expected the version panel to be filled after the failure.
+TEST_F(ShellWindow, UnreadableFileEndsTheShowStepAndTheWindowStaysUsable)
 {
-    QFile::remove(dir.filePath("KERARAD.DAT"));
-    QFile::remove(dir.filePath("SYSDATOK.DEF"));
-    TFormLT& f = Open();
-    const QStringList shown = prompter.texts();
-    EXPECT_FALSE(shown.filter("KERARAD.DAT").isEmpty()) << shown.join('|').toStdString();
-    EXPECT_EQ(f.State().ra[0], 0.0);
-    EXPECT_TRUE(f.StatusBar->panelText(3).startsWith("Version: "));
-    EXPECT_FALSE(LogLines().filter("ERROR: ").isEmpty());
+    struct Row { QStringList missing; const char* named; };
+    for (const Row& r : {Row{{"KERARAD.DAT"}, "KERARAD.DAT"}, Row{{"SYSDATOK.DEF"}, "SYSDATOK.DEF"},
+                         Row{{"KERARAD.DAT", "SYSDATOK.DEF"}, "KERARAD.DAT"}}) {
+        const std::string row = r.missing.join('+').toStdString();
+        WriteHandOver("X");
+        QFile::copy(QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/SYSDATOK.DEF"), dir.filePath("SYSDATOK.DEF"));
+        SetLanguageOverride("ITA");   // step 10 would remove the transfer group
+        for (const QString& name : r.missing) QFile::remove(dir.filePath(name));
+        QFile::remove(dir.filePath("KEPO.LOG"));
+        prompter.clear();
+        TFormLT& f = Open();
+        const QStringList shown = prompter.texts();
+        ASSERT_EQ(shown.size(), 1) << row << ": " << shown.join('|').toStdString();
+        EXPECT_TRUE(shown[0].contains(r.named)) << row << ": " << shown[0].toStdString();
+        EXPECT_FALSE(LogLines().filter("ERROR: ").filter(r.named).isEmpty()) << row;
+        EXPECT_TRUE(f.StatusBar->panelText(3).isEmpty()) << row;
+        EXPECT_FALSE(f.OutlookBar->isLocked()) << row;
+        EXPECT_NE(f.PageCont->currentIndex(), kPageLensKind) << row;
+        EXPECT_EQ(f.OutlookBar->pageCount(), 5) << row;
+        if (r.missing.contains("KERARAD.DAT")) {
+            EXPECT_EQ(f.State().ra[0], 0.0) << row;
+        }
+        EXPECT_TRUE(f.close()) << row;
+        EXPECT_TRUE(LogLines().last().contains(" CLOSE ")) << row;
+    }
 }
 
 struct WindowLanguageRow {
