@@ -2,8 +2,10 @@
 #include "platform/log.h"
 #include "platform/text_file.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -175,6 +177,42 @@ TEST_F(TextsTest, ShippedConstantsFileDeclaresEveryKeyOnce)
     EXPECT_EQ(map.value("EXtx22"), "Gespeicherte Anpasswerte aus Kundendatei werden eingestellt.");
     EXPECT_EQ(map.value("_CONFIRM_RestAstig"),
               QString::fromUtf8("Restastigmatismus ist möglich !...*|*Soll Prisma berücksichtigt werden ?"));
+}
+
+// Every text key that the programs' sources name is declared in "sprachen"
+// with its German text and has an English text in the shipped English file.
+TEST_F(TextsTest, EveryTextKeyOfTheSourcesIsDeclaredAndTranslated)
+{
+    const QString resources = QStringLiteral(KEPO_SOURCE_RESOURCES);
+    QStringList lines;
+    ASSERT_TRUE(ReadAnsiLines(resources + "/sprachen", lines));
+    QMap<QString, QString> german;
+    for (const auto& [key, value] : ParseConstants(lines))
+        german.insert(key.toLower(), value);
+    auto english = LoadLanguageFile(resources + "/lang", "English");
+    ASSERT_NE(english, nullptr);
+
+    const QRegularExpression keyLiteral(
+        QStringLiteral("\"((?:_ERR_|_Btn_|_Label_|_LABEL_|_TEXT_|_CONFIRM_|_t_|EXtx)[A-Za-z0-9_]*)\""));
+    QSet<QString> used;
+    QDirIterator it(resources + "/../src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = keyLiteral.globalMatch(text); m.hasNext();)
+            used.insert(m.next().captured(1));
+    }
+    ASSERT_GT(used.size(), 5);
+    for (const QString& key : used) {
+        EXPECT_FALSE(german.value(key.toLower()).isEmpty()) << "sprachen: " << key.toStdString();
+        EXPECT_FALSE(english->ReadString(kRessourceSection, key, QString()).isEmpty())
+            << "English.MLD: " << key.toStdString();
+    }
+    // The English file translates every declared key.
+    for (const QString& key : german.keys())
+        EXPECT_FALSE(english->ReadString(kRessourceSection, key, QString()).isEmpty())
+            << "English.MLD: " << key.toStdString();
 }
 
 }  // namespace
