@@ -38,24 +38,24 @@ protected:
 
 TEST_F(HostSimTest, WrittenHandOverReadsBackIntoTheFitting)
 {
-    host::HandOverSpec spec;
-    spec.r1 = 7.92;
-    spec.r2 = 7.41;
-    spec.peripheral = {8.2, 7.7, 8.25, 7.72};
-    spec.language = "ENG";
-    spec.iris = 11.65;
-    spec.image = 3;
-    spec.stage = "1-2";
-    spec.axis = 44.7;
-    spec.eye = "L";
-    spec.eccentricity = {0.45, 0.4, -0.2, 0.5};
-    spec.toricity = 47.25;
-    spec.stored = "w#8#1#8,60#14,20#8,00# B#0#";
-    spec.commission = QStringLiteral("Müller & Söhne Ä");
-    spec.birthDate = "14031972";
-    spec.fittingDate = "15122026";
-    spec.fittingTime = "101500";
-    const QByteArray bytes = host::HandOverBytes(spec);
+    host::HandOverRequest request;
+    request.r1 = 7.92;
+    request.r2 = 7.41;
+    request.peripheral = {8.2, 7.7, 8.25, 7.72};
+    request.language = "ENG";
+    request.iris = 11.65;
+    request.image = 3;
+    request.stage = "1-2";
+    request.axis = 44.7;
+    request.eye = "L";
+    request.eccentricity = {0.45, 0.4, -0.2, 0.5};
+    request.toricity = 47.25;
+    request.stored = "w#8#1#8,60#14,20#8,00# B#0#";
+    request.commission = QStringLiteral("Müller & Söhne Ä");
+    request.birthDate = "14031972";
+    request.fittingDate = "15122026";
+    request.fittingTime = "101500";
+    const QByteArray bytes = host::HandOverBytes(request);
     EXPECT_EQ(bytes.count("\r\n"), 27);
     ASSERT_TRUE(host::WriteHandOver(dir.path(), bytes));
 
@@ -71,7 +71,7 @@ TEST_F(HostSimTest, WrittenHandOverReadsBackIntoTheFitting)
     EXPECT_EQ(s.bildnr, 3);
     EXPECT_EQ(s.m.kerazahl, 4);
     EXPECT_EQ(s.auge, "L");
-    EXPECT_EQ(s.anpstr, spec.stored.toStdString());
+    EXPECT_EQ(s.anpstr, request.stored.toStdString());
     EXPECT_TRUE(s.weich);
     EXPECT_EQ(QString::fromStdString(s.kommi), QStringLiteral("Mueller & Soehne Ä"));
     EXPECT_EQ(s.gebdat, "14031972");

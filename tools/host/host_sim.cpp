@@ -15,26 +15,26 @@ QString HandOverNumber(double value)
     return QString::number(value, 'g', 10);   // locale-independent: '.' separator
 }
 
-QByteArray HandOverBytes(const HandOverSpec& spec)
+QByteArray HandOverBytes(const HandOverRequest& request)
 {
     const QDateTime now = QDateTime::currentDateTime();
     QStringList lines;
-    lines << HandOverNumber(spec.r1) << HandOverNumber(spec.r2);
-    for (double r : spec.peripheral)
+    lines << HandOverNumber(request.r1) << HandOverNumber(request.r2);
+    for (double r : request.peripheral)
         lines << HandOverNumber(r);
-    lines << spec.language << HandOverNumber(spec.iris) << QString::number(spec.image) << spec.stage
-          << HandOverNumber(spec.extra1) << QStringLiteral("0") << QStringLiteral("0")
-          << QStringLiteral("0") << HandOverNumber(spec.axis) << spec.eye;
-    for (double e : spec.eccentricity)
+    lines << request.language << HandOverNumber(request.iris) << QString::number(request.image) << request.stage
+          << HandOverNumber(request.extra1) << QStringLiteral("0") << QStringLiteral("0")
+          << QStringLiteral("0") << HandOverNumber(request.axis) << request.eye;
+    for (double e : request.eccentricity)
         lines << HandOverNumber(e);
-    lines << HandOverNumber(spec.toricity) << HandOverNumber(spec.extra2) << spec.stored;
+    lines << HandOverNumber(request.toricity) << HandOverNumber(request.extra2) << request.stored;
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += ToAnsi(line) + "\r\n";
-    bytes += spec.commission.toUtf8() + "\r\n";   // line 24
-    const QString date = spec.fittingDate.isEmpty() ? now.toString(QStringLiteral("ddMMyyyy")) : spec.fittingDate;
-    const QString time = spec.fittingTime.isEmpty() ? now.toString(QStringLiteral("hhmmss")) : spec.fittingTime;
-    for (const QString& line : {spec.birthDate, date, time})
+    bytes += request.commission.toUtf8() + "\r\n";   // line 24
+    const QString date = request.fittingDate.isEmpty() ? now.toString(QStringLiteral("ddMMyyyy")) : request.fittingDate;
+    const QString time = request.fittingTime.isEmpty() ? now.toString(QStringLiteral("hhmmss")) : request.fittingTime;
+    for (const QString& line : {request.birthDate, date, time})
         bytes += ToAnsi(line) + "\r\n";
     return bytes;
 }

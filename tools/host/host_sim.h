@@ -14,7 +14,7 @@
 namespace kepo::host {
 
 // The values of one hand-over; every line of "KERARAD.DAT" is written.
-struct HandOverSpec {
+struct HandOverRequest {
     double r1 = 7.80;                                   // line 1: central radius
     double r2 = 7.70;                                   // line 2: central radius
     std::array<double, 4> peripheral{8.05, 7.95, 8.10, 8.00};   // lines 3..6
@@ -39,7 +39,7 @@ struct HandOverSpec {
 QString HandOverNumber(double value);
 
 // The 27 lines, CR LF each; Windows-1252 except line 24 (UTF-8).
-QByteArray HandOverBytes(const HandOverSpec& spec);
+QByteArray HandOverBytes(const HandOverRequest& request);
 
 // Writes bytes as "KERARAD.DAT" into folder (replaced atomically).
 bool WriteHandOver(const QString& folder, const QByteArray& bytes, QString* error = nullptr);

@@ -129,7 +129,7 @@ int main(int argc, char* argv[])
         bytes = in.readAll();
         Out() << "Hand-over copied from " << path << Qt::endl;
     } else {
-        HandOverSpec spec;
+        HandOverRequest request;
         bool ok = true;
         auto number = [&](const QCommandLineOption& option, double& target) {
             if (parser.isSet(option) && !ParseNumber(parser.value(option), target)) {
@@ -138,17 +138,17 @@ int main(int argc, char* argv[])
                 ok = false;
             }
         };
-        number(r1, spec.r1);
-        number(r2, spec.r2);
-        number(iris, spec.iris);
-        number(axis, spec.axis);
-        number(toricity, spec.toricity);
-        if (parser.isSet(peripheral) && !ParseFour(parser.value(peripheral), spec.peripheral))
+        number(r1, request.r1);
+        number(r2, request.r2);
+        number(iris, request.iris);
+        number(axis, request.axis);
+        number(toricity, request.toricity);
+        if (parser.isSet(peripheral) && !ParseFour(parser.value(peripheral), request.peripheral))
             return fail(QStringLiteral("--peripheral needs four numbers a,b,c,d"));
-        if (parser.isSet(ecc) && !ParseFour(parser.value(ecc), spec.eccentricity))
+        if (parser.isSet(ecc) && !ParseFour(parser.value(ecc), request.eccentricity))
             return fail(QStringLiteral("--ecc needs four numbers a,b,c,d"));
         if (parser.isSet(image)) {
-            spec.image = parser.value(image).toInt(&ok);
+            request.image = parser.value(image).toInt(&ok);
             if (!ok)
                 return fail(QStringLiteral("--image needs an integer"));
         }
@@ -158,15 +158,15 @@ int main(int argc, char* argv[])
             if (parser.isSet(option))
                 target = parser.value(option);
         };
-        text(eye, spec.eye);
-        text(stage, spec.stage);
-        text(language, spec.language);
-        text(commission, spec.commission);
-        text(birth, spec.birthDate);
-        text(date, spec.fittingDate);
-        text(time, spec.fittingTime);
-        text(stored, spec.stored);
-        bytes = HandOverBytes(spec);
+        text(eye, request.eye);
+        text(stage, request.stage);
+        text(language, request.language);
+        text(commission, request.commission);
+        text(birth, request.birthDate);
+        text(date, request.fittingDate);
+        text(time, request.fittingTime);
+        text(stored, request.stored);
+        bytes = HandOverBytes(request);
     }
     // Working folder.
     QString folder = parser.value(workdir);
