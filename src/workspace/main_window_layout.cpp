@@ -72,6 +72,15 @@ QGroupBox* FieldBox(QWidget* parent, const QString& name, const QString& caption
     return box;
 }
 
+// A layout that fills its widget edge to edge.
+template <class Layout>
+Layout* FlushLayout(QWidget* widget)
+{
+    auto* layout = new Layout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
 QWidget* Sheet(const QString& name, const QString& caption)
 {
     auto* w = new QWidget;
@@ -143,8 +152,7 @@ void TFormLT::BuildWindow()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(1329, 628);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
+    auto* root = FlushLayout<QVBoxLayout>(this);
     root->setSpacing(0);
 
     BuildTopPanel();
@@ -408,8 +416,7 @@ QWidget* TFormLT::BuildVantoPage()
     QGridLayout* g = nullptr;
 
     QWidget* sph = Sheet("VantoSphSheet", "Sphärisch");
-    auto* sl = new QVBoxLayout(sph);
-    sl->setContentsMargins(0, 0, 0, 0);
+    auto* sl = FlushLayout<QVBoxLayout>(sph);
     QGroupBox* box = FieldBox(sph, "GroupVantoSph", "VANTO sphärisch", &g);
     AddField(g, 0, 0, "MEditr0", "r0 :", "mm");
     AddField(g, 1, 0, "Editeps", "AS-Wert :");
@@ -419,8 +426,7 @@ QWidget* TFormLT::BuildVantoPage()
     VantoPageControl->addWidget(sph);
 
     QWidget* mac = Sheet("VantoMacSheet", "MAC");
-    auto* ml = new QVBoxLayout(mac);
-    ml->setContentsMargins(0, 0, 0, 0);
+    auto* ml = FlushLayout<QVBoxLayout>(mac);
     box = FieldBox(mac, "GroupVantoMac", "VANTO MAC", &g);
     AddField(g, 0, 0, "editrflmac", "r flach :", "mm");
     AddField(g, 1, 0, "editdgtmac", "dg :", "mm");
@@ -429,8 +435,7 @@ QWidget* TFormLT::BuildVantoPage()
     VantoPageControl->addWidget(mac);
 
     QWidget* tor = Sheet("VantoToricSheet", "Torisch");
-    auto* tl = new QVBoxLayout(tor);
-    tl->setContentsMargins(0, 0, 0, 0);
+    auto* tl = FlushLayout<QVBoxLayout>(tor);
     box = FieldBox(tor, "GroupVantoToric", "VANTO torisch", &g);
     AddField(g, 0, 0, "Editrfl", "r flach :", "mm");
     AddField(g, 1, 0, "Editrst", "r steil :", "mm");
@@ -456,8 +461,7 @@ QWidget* TFormLT::BuildTelkPage()
     QGridLayout* g = nullptr;
     auto page = [&](const QString& name, const QString& caption, const QString& boxName, const QString& boxCaption) {
         QWidget* s = Sheet(name, caption);
-        auto* sl = new QVBoxLayout(s);
-        sl->setContentsMargins(0, 0, 0, 0);
+        auto* sl = FlushLayout<QVBoxLayout>(s);
         sl->addWidget(FieldBox(s, boxName, boxCaption, &g));
         TelkPageControl->addWidget(s);
         return s;
@@ -493,8 +497,7 @@ QWidget* TFormLT::BuildZuPage()
     QGridLayout* g = nullptr;
 
     QWidget* sph = Sheet("ZuSphSheet", "Sphärisch");
-    auto* sl = new QHBoxLayout(sph);
-    sl->setContentsMargins(0, 0, 0, 0);
+    auto* sl = FlushLayout<QHBoxLayout>(sph);
     RadiogroupZU = new TRadioGroup("RadiogroupZU", "TYP:", types, 1, sph);
     sl->addWidget(RadiogroupZU);
     QGroupBox* box = FieldBox(sph, "GroupZuSph", "Radien und Zonen", &g);
@@ -513,8 +516,7 @@ QWidget* TFormLT::BuildZuPage()
     ZuPageControl->addWidget(sph);
 
     QWidget* mac = Sheet("ZuMacSheet", "ZU3-MAC");
-    auto* ml = new QVBoxLayout(mac);
-    ml->setContentsMargins(0, 0, 0, 0);
+    auto* ml = FlushLayout<QVBoxLayout>(mac);
     box = FieldBox(mac, "GroupZuMac", "ZU 3 MAC", &g);
     AddField(g, 0, 0, "EditrflzuMac", "r flach :", "mm");
     AddField(g, 1, 0, "EditdgzutoMac", "dg :", "mm");
@@ -523,8 +525,7 @@ QWidget* TFormLT::BuildZuPage()
     ZuPageControl->addWidget(mac);
 
     QWidget* tor = Sheet("ZuToricSheet", "Torisch");
-    auto* tl = new QHBoxLayout(tor);
-    tl->setContentsMargins(0, 0, 0, 0);
+    auto* tl = FlushLayout<QHBoxLayout>(tor);
     RadioGroupZUto = new TRadioGroup("RadioGroupZUto", "TYP:", types, 1, tor);
     tl->addWidget(RadioGroupZUto);
     auto* right = new QVBoxLayout;
@@ -561,8 +562,7 @@ QWidget* TFormLT::BuildKeraPage()
     QGridLayout* g = nullptr;
 
     QWidget* sph = Sheet("KeraSphSheet", "Sphärisch");
-    auto* sl = new QHBoxLayout(sph);
-    sl->setContentsMargins(0, 0, 0, 0);
+    auto* sl = FlushLayout<QHBoxLayout>(sph);
     auto* left = new QVBoxLayout;
     RadGrZUKC = new TRadioGroup("RadGrZUKC", "TYP:", kcTypes, 1, sph);
     left->addWidget(RadGrZUKC);
@@ -597,8 +597,7 @@ QWidget* TFormLT::BuildKeraPage()
     KeraPageControl->addWidget(sph);
 
     QWidget* tor = Sheet("KeraToricSheet", "Torisch");
-    auto* tl = new QHBoxLayout(tor);
-    tl->setContentsMargins(0, 0, 0, 0);
+    auto* tl = FlushLayout<QHBoxLayout>(tor);
     auto* tleft = new QVBoxLayout;
     RadGrTokc = new TRadioGroup("RadGrTokc", "TYP:", kcTypes.mid(0, 6), 1, tor);
     tleft->addWidget(RadGrTokc);
@@ -661,8 +660,7 @@ QWidget* TFormLT::BuildPorlenPage()
     };
 
     QWidget* sph = Sheet("PorlenSphSheet", "Sphärisch ");
-    auto* sl = new QHBoxLayout(sph);
-    sl->setContentsMargins(0, 0, 0, 0);
+    auto* sl = FlushLayout<QHBoxLayout>(sph);
     sl->addLayout(options(sph, "Sph"));
     QGroupBox* box = FieldBox(sph, "GroupPorlenSph", "Radien und Zonen", &g);
     AddField(g, 0, 0, "Editr0lt", "r0 :", "mm");
@@ -681,8 +679,7 @@ QWidget* TFormLT::BuildPorlenPage()
     PorlenPageControl->addWidget(sph);
 
     QWidget* tor = Sheet("PorlenToricSheet", "Torisch");
-    auto* tl = new QHBoxLayout(tor);
-    tl->setContentsMargins(0, 0, 0, 0);
+    auto* tl = FlushLayout<QHBoxLayout>(tor);
     tl->addLayout(options(tor, "To"));
     box = FieldBox(tor, "GroupPorlenToric", "Radien und Zonen", &g);
     AddField(g, 0, 0, "Editrflt", "r flach :", "mm");
@@ -722,8 +719,7 @@ QWidget* TFormLT::BuildNoxFlatPage()
     QGridLayout* g = nullptr;
 
     QWidget* sph = Sheet("NoxFlatSphSheet", "Sphärisch");
-    auto* sl = new QHBoxLayout(sph);
-    sl->setContentsMargins(0, 0, 0, 0);
+    auto* sl = FlushLayout<QHBoxLayout>(sph);
     auto* col = new QVBoxLayout;
     col->addWidget(new TRadioGroup("RadioGroupOKLZentral", "Zentrale Zone:", {"Asphärisch", "Sphärisch"}, 2, sph));
     col->addWidget(new TRadioGroup("RadioGroupOKLPeripher", "Peripher:", {"Asphärisch", "Sphärisch"}, 2, sph));
