@@ -5,9 +5,9 @@
 #include "platform/log.h"
 #include "platform/prompter.h"
 #include "platform/text_file.h"
-#include "workspace/main_window.h"
-#include "workspace/main_window_widgets.h"
-#include "workspace/nav_bar.h"
+#include "workspace/ui/main_window.h"
+#include "workspace/ui/main_window_widgets.h"
+#include "workspace/ui/nav_bar.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 //        kepo_snapshot --template     writes Default.MLD into the data folder
 #include "localization/multix.h"
 #include "platform/prompter.h"
-#include "workspace/main_window.h"
+#include "workspace/ui/main_window.h"
 
 #include <QApplication>
 #include <QImage>

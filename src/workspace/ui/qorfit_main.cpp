@@ -1,7 +1,7 @@
 // qorfit: the fitting application. Started by the host program in the working
 // folder that holds the hand-over file; reads no command-line arguments.
 #include "platform/prompter_widgets.h"
-#include "workspace/main_window.h"
+#include "workspace/ui/main_window.h"
 
 #include <QApplication>
 

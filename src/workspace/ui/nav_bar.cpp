@@ -1,4 +1,4 @@
-#include "workspace/nav_bar.h"
+#include "workspace/ui/nav_bar.h"
 
 #include <QLinearGradient>
 #include <QPainter>

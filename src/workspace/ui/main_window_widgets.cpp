@@ -1,4 +1,4 @@
-#include "workspace/main_window_widgets.h"
+#include "workspace/ui/main_window_widgets.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 // Layout of TFormLT: regions, navigation bar, top sheets and pages.
-#include "workspace/main_window.h"
+#include "workspace/ui/main_window.h"
 
-#include "workspace/main_window_widgets.h"
-#include "workspace/nav_bar.h"
+#include "workspace/ui/main_window_widgets.h"
+#include "workspace/ui/nav_bar.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 // Visual style of the fitting application: Fusion with a calm blue-grey
 // palette and a few role-based rules (titles, warnings, primary button).
-#include "workspace/main_window.h"
+#include "workspace/ui/main_window.h"
 
 #include <QApplication>
 #include <QPalette>

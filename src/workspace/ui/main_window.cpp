@@ -1,5 +1,5 @@
 // TFormLT lifecycle: creation steps, show steps, activation, close, language.
-#include "workspace/main_window.h"
+#include "workspace/ui/main_window.h"
 
 #include "localization/multix.h"
 #include "localization/texts.h"
@@ -7,8 +7,8 @@
 #include "platform/locale_info.h"
 #include "platform/prompter.h"
 #include "platform/version.h"
-#include "workspace/main_window_widgets.h"
-#include "workspace/nav_bar.h"
+#include "workspace/ui/main_window_widgets.h"
+#include "workspace/ui/nav_bar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
