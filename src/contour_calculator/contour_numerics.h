@@ -18,13 +18,15 @@
 namespace kepo::contour {
 
 struct TContourResult {
-    // Result code after the computation (0 success, negative failure). After
-    // an arithmetic fault it is the code as it stood at the fault.
+    // Result code after the computation (0 success, negative failure). An
+    // arithmetic fault keeps a negative code set before it and otherwise ends
+    // with -3 (kCodeContourFailure): a code of 0 always comes with the whole
+    // contour.
     int Code = 0;
     // Message text after the computation ("Probleme beim Rechnen", the toric
     // texts, the optic-zone edge note, or blanks). UTF-8; the -12 text holds
     // non-ASCII letters and is exactly 50 characters long (cut by characters).
-    // After an arithmetic fault it is the message text passed in, unchanged.
+    // After an arithmetic fault it is the failure text of the code.
     std::string Message;
     // The contour list: sags in emission order, one LINSKONT.KON line each.
     // Rotationally symmetric: one profile at 0, 0.1, 0.2 ... mm.
@@ -33,8 +35,9 @@ struct TContourResult {
     std::vector<double> Sags;
     int SamplesPerMeridian = 0;  // samples of one profile / meridian
     int Meridians = 0;           // 1 (symmetric), 25 (toric) or 100 (quadrant); 0 when nothing written
-    // Arithmetic fault (invalid operation, division by zero, overflow): the
-    // contour stage ended as an exception -> "SURFACE FAILED", code unchanged.
+    // Arithmetic fault (invalid operation, division by zero, overflow, an
+    // integration longer than the sampling): the contour stage ended as an
+    // exception -> "SURFACE FAILED" and a failure code (see Code).
     bool Fault = false;
     // Orthokeratology lens: the eccentricity the closure writes back
     // (eps, or the flat meridian's eps1 of a toric lens), as left in the lens.

@@ -143,7 +143,9 @@ double CentreSag(const TCentreZone& z, double y, double ys, double zs) {
             zs = z.R - FSqrt(z.R * z.R - z.P * z.P);
         }
         const double span = y - ys;
-        const int n = static_cast<int>(std::trunc(FDiv(span, z.h0))) + 1;
+        const double steps = std::trunc(FDiv(span, z.h0));
+        if (!(steps >= 0.0 && steps < kMaxIntegrationSteps)) throw TArithmeticFault{};
+        const int n = static_cast<int>(steps) + 1;
         const double w = span / n;
         double u = ys;
         double acc = zs;
@@ -230,6 +232,12 @@ bool SampleHeights(const TCalcLens& lens, int maxSamples, const std::function<vo
         y += h;
     }
     return n >= maxSamples && y <= limit;
+}
+
+int SampleCount(const TCalcLens& lens, int maxSamples) {
+    int n = 0;
+    SampleHeights(lens, maxSamples, [&n](double) { ++n; });
+    return n;
 }
 
 TEllipseCentre BuildEllipseCentre(double e, double R) {

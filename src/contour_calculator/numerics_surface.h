@@ -15,6 +15,18 @@ namespace kepo::contour {
 // the guarded operations below and caught by the contour entry points.
 struct TArithmeticFault {};
 
+// Sampling limits: samples of a rotationally symmetric profile, samples of one
+// meridian profile of a toric or quadrant lens.
+inline constexpr int kMaxSamples = 2001;
+inline constexpr int kMaxProfileSamples = 651;
+// Longest growth-model integration: the widest height the sampling reaches
+// (2001 samples of 0.1 mm) in steps of 0.01 mm, plus one. A longer span is
+// an arithmetic fault, so no integration outruns the sampling.
+inline constexpr double kMaxIntegrationSteps = 20011.0;
+// Result code of a contour computation that could not compute (an arithmetic
+// fault with no more specific code set).
+inline constexpr int kCodeContourFailure = -3;
+
 // Guarded arithmetic: throw TArithmeticFault where the operation would fault.
 double FSqrt(double x);             // x < 0 or not finite
 double FDiv(double a, double b);    // b == 0 or a non-finite quotient
@@ -120,6 +132,8 @@ double BevelSag(const TBevel& bevel, double y, const TSurfaceFn& surface);
 // maxSamples; sample(y) takes each sample. Returns true when the limit of
 // maxSamples stopped the sampling before the end.
 bool SampleHeights(const TCalcLens& lens, int maxSamples, const std::function<void(double)>& sample);
+// Number of samples SampleHeights takes, at most maxSamples.
+int SampleCount(const TCalcLens& lens, int maxSamples);
 
 // Ellipse centre: a = 1 - e^2 (e >= 0) or 1 + e^2 / (1 - e^2) (e < 0).
 struct TEllipseCentre {

@@ -1,9 +1,11 @@
 #include "contour_calculator/pipeline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "contour_calculator/contour_numerics.h"
+#include "contour_calculator/numerics_surface.h"
 #include "contour_calculator/pipeline_log.h"
 #include "contour_exchange/exchange_files.h"
 #include "contour_exchange/text_codec.h"
@@ -29,6 +31,7 @@ public:
         const int code = m_run.Values.GetNumber(name, value);
         if (code == kFound) {
             field = value;
+            Take(name, value);
             return true;
         }
         if (code == kNotANumber)
@@ -46,6 +49,7 @@ public:
             Record(name);
             return false;
         }
+        Take(name, value);
         return true;
     }
 
@@ -62,6 +66,8 @@ public:
     bool AnyRecorded() const { return m_recorded; }
 
 private:
+    void Take(std::string_view name, double value) { m_run.Taken.emplace_back(std::string(name), value); }
+
     void Record(std::string_view name)
     {
         m_run.Code = kCodeReadError;
@@ -76,6 +82,37 @@ private:
 };
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// What a parameter measures, for the value check.
+enum class TValueKind { Radius, Diameter, Length, Share };
+
+struct TValueRule {
+    std::string_view Name;
+    TValueKind Kind;
+};
+
+constexpr TValueRule kValueRules[] = {
+    {"r0", TValueKind::Radius},     {"r0st", TValueKind::Radius},   {"r0fl", TValueKind::Radius},
+    {"r1fl", TValueKind::Radius},   {"r2fl", TValueKind::Radius},   {"r3fl", TValueKind::Radius},
+    {"r1st", TValueKind::Radius},   {"r2st", TValueKind::Radius},   {"r3st", TValueKind::Radius},
+    {"r11", TValueKind::Radius},    {"r12", TValueKind::Radius},    {"r13", TValueKind::Radius},
+    {"r21", TValueKind::Radius},    {"r22", TValueKind::Radius},    {"r23", TValueKind::Radius},
+    {"r31", TValueKind::Radius},    {"r32", TValueKind::Radius},    {"r33", TValueKind::Radius},
+    {"rb", TValueKind::Radius},     {"dg", TValueKind::Diameter},   {"d0", TValueKind::Length},
+    {"d1", TValueKind::Length},     {"d2", TValueKind::Length},     {"bb", TValueKind::Length},
+    {"vb", TValueKind::Length},     {"ovdi", TValueKind::Length},   {"spt", TValueKind::Share},
+};
+
+bool Plausible(TValueKind kind, double value)
+{
+    switch (kind) {
+    case TValueKind::Radius:
+    case TValueKind::Diameter: return value > 0.0 && value <= kMaxLensLength;
+    case TValueKind::Length: return value >= 0.0 && value <= kMaxLensLength;
+    case TValueKind::Share: return value >= 0.0 && value <= 1.0;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -92,6 +129,7 @@ void RunReadingStage(TCalcRun& run)
 {
     run.Lens = TCalcLens{};
     run.Toric = TCalcToric{};
+    run.Taken.clear();
     TCalcLens& lens = run.Lens;
     TCalcToric& toric = run.Toric;
     TStageReader read(run);
@@ -311,6 +349,31 @@ void RunFeasibilityStage(TCalcRun& run)
         SetMessage(run, "");
 }
 
+void RunValueCheck(TCalcRun& run)
+{
+    std::vector<std::string_view> failed;
+    for (const auto& [name, value] : run.Taken) {
+        for (const TValueRule& rule : kValueRules) {
+            if (rule.Name != name || Plausible(rule.Kind, value))
+                continue;
+            bool listed = false;
+            for (std::string_view seen : failed)
+                listed = listed || seen == rule.Name;
+            if (!listed)
+                failed.push_back(rule.Name);
+        }
+    }
+    if (failed.empty())
+        return;
+    run.Code = kCodeRangeError;
+    SetMessage(run, kRangeErrorPrefix);
+    for (std::string_view name : failed) {
+        std::string text(name);
+        text += ", ";
+        AppendMessage(run, text);
+    }
+}
+
 bool RunContourStage(TCalcRun& run)
 {
     TContourResult result;
@@ -323,6 +386,14 @@ bool RunContourStage(TCalcRun& run)
     run.Code = result.Code;
     SetMessage(run, result.Message);
     run.Contour = std::move(result.Sags);
+    if (run.Code >= 0) {
+        const int samples = SampleCount(run.Lens, run.Toric.Toric ? kMaxProfileSamples : kMaxSamples);
+        const std::size_t expected = std::size_t(std::max(result.Meridians, 0)) * std::size_t(samples);
+        if (expected == 0 || run.Contour.size() != expected) {
+            run.Code = kCodeContourFailure;
+            SetMessage(run, "Probleme beim Rechnen");
+        }
+    }
     return !result.Fault;
 }
 
@@ -381,6 +452,8 @@ int RunCalculator(const TCalcOptions& options)
             log.Add(kLogTitleSystem, "BUG1 " + std::to_string(run.Code));
             logStage(guarded([&] { RunFeasibilityStage(run); }), "FEASIBLE OK!", "FEASIBLE FAILED");
         }
+        if (run.Code >= 0 && !guarded([&] { RunValueCheck(run); }))
+            run.Code = kCodeRangeError;
         if (run.Code >= 0) {
             log.Add(kLogTitleSystem, "BUG2 " + std::to_string(run.Code));
             bool surfaceOk = false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "contour_calculator/calc_lens.h"
@@ -33,6 +34,8 @@ struct TCalcRun {
     TCalcLens Lens;
     TCalcToric Toric;
     std::vector<double> Contour;
+    // Every number the reading stage took, by parameter name, in reading order.
+    std::vector<std::pair<std::string, double>> Taken;
 };
 
 // Message text helpers: the text is cut at kMessageLength characters.
@@ -47,9 +50,22 @@ void RunReadingStage(TCalcRun& run);
 // message text, code -3.
 void RunFeasibilityStage(TCalcRun& run);
 
+// Longest length of a lens, mm: no radius, diameter, zone or bevel value can
+// exceed it. It is the widest lens whose meridian profiles fit the sampling
+// (651 samples of 0.1 mm: semi-chord 65 mm); real lenses stay below 20 mm.
+inline constexpr double kMaxLensLength = 130.0;
+
+// Value check (every lens, after the feasibility stage): a number the
+// reading stage took that no lens can have - a radius or total diameter not
+// above 0, a zone diameter, bevel width or zone shift below 0, any of these
+// above kMaxLensLength, a bevel share `spt` outside 0..1 - is named in the
+// message text ("Bereichs-Err: ") with code -3, so no numerics run on it.
+void RunValueCheck(TCalcRun& run);
+
 // Contour stage: dispatch to the toric, aspheric or multi-curve computation.
-// False when the computation ended in an arithmetic fault (code and message
-// then as they stood).
+// False when the computation ended in an arithmetic fault (a failure code
+// then). A code of 0 or more stands only with the whole contour: a contour
+// with fewer values than its sampling needs ends with -3.
 bool RunContourStage(TCalcRun& run);
 
 // Closure stage: err3 from the message text; the orthokeratology

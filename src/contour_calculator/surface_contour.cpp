@@ -10,7 +10,6 @@ namespace kepo::contour {
 
 namespace {
 
-constexpr int kMaxSamples = 2001;
 const char* const kProblem = "Probleme beim Rechnen";
 
 void NoteOrthoK(const TCalcLens& lens, TContourResult& r) {
@@ -67,10 +66,11 @@ TContourResult AsphericContour(TCalcLens& lens, int code, const std::string& mes
             });
             if (cut) code = -2;
         }
-        r.Message = code < 0 ? kProblem : "  ";
     } catch (...) {  // arithmetic fault (or any other): the stage ends as a failure
         r.Fault = true;
+        if (code >= 0) code = kCodeContourFailure;
     }
+    r.Message = code < 0 ? kProblem : "  ";
     r.Code = code;
     r.SamplesPerMeridian = static_cast<int>(r.Sags.size());
     NoteOrthoK(lens, r);
@@ -110,8 +110,9 @@ TContourResult MultiCurveContour(TCalcLens& lens, int code, const std::string& m
         r.Message = code != 0 ? kProblem : " ";
 
         // Optic-zone edge: the normal at d0/2 against the first peripheral radius.
-        // Defined on the cubic centre only; an ellipse centre builds none.
-        if (s.Centre == TMultiCurveSurface::Cubic && lens.eps > 0.0) {
+        // Defined on the cubic centre only; an ellipse centre builds none. Only
+        // a complete contour gets the note: it never turns a failure into 0.
+        if (code == 0 && s.Centre == TMultiCurveSurface::Cubic && lens.eps > 0.0) {
             const TCentreZone& z = s.Zone;
             const double y0 = lens.d0 / 2.0;
             double slope;
@@ -124,7 +125,6 @@ TContourResult MultiCurveContour(TCalcLens& lens, int code, const std::string& m
             const double rs = FDiv(FChk(y0 * FSqrt(FChk(slope * slope + 1.0))), slope);
             guard.Check();
             if (rs > lens.r1fl - 0.01) {
-                code = 0;
                 char buf[64];
                 std::snprintf(buf, sizeof buf, " Achtung am Rand der ROZ: rs = %5.2f", rs);
                 r.Message = std::string(buf).substr(0, 50);
@@ -133,6 +133,9 @@ TContourResult MultiCurveContour(TCalcLens& lens, int code, const std::string& m
         }
     } catch (...) {  // arithmetic fault (or any other): the stage ends as a failure
         r.Fault = true;
+        r.EdgeNote = false;
+        if (code >= 0) code = kCodeContourFailure;
+        r.Message = kProblem;
     }
     r.Code = code;
     r.SamplesPerMeridian = static_cast<int>(r.Sags.size());

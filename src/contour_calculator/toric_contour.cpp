@@ -9,7 +9,6 @@ namespace kepo::contour {
 
 namespace {
 
-constexpr int kMaxProfileSamples = 651;
 constexpr double kPi = std::numbers::pi;
 
 // One meridian profile: an aspheric profile (centre zone + zone-2 sphere) or a
@@ -111,12 +110,14 @@ struct TToricRun {
             zs = z;
             return z;
         };
-        SampleHeights(lens, kMaxProfileSamples, [&](double y) {
+        const bool cut = SampleHeights(lens, kMaxProfileSamples, [&](double y) {
             const double z = p.HasBevel ? BevelSag(p.Bevel, y, surface) : surface(y);
             col.push_back(z);
             if (z < -0.001 || z > toric.r0st) code = negativeEcc ? -12 : -13;
             guard.Check();
         });
+        // The profile table ends before the edge: the meridians would be cut short.
+        if (cut && code == 0) code = -2;
     }
 
     TSecondAsphere Second() const { return TSecondAsphere{lens.SecondAsphere, lens.eps2}; }
@@ -347,17 +348,21 @@ TContourResult ToricContour(TCalcLens& lens, TCalcToric& toric, int code, const 
             r.Meridians = count;
             r.SamplesPerMeridian = static_cast<int>(run.table[0].size());
         }
-        if (code == -12) {
-            r.Message = "Negativer AS-Wert zu gro\xc3\x9f f\xc3\xbcr Radius bzw. dg oder ";
-        } else if (code == -13) {
-            r.Message = "d0 zu gro\xc3\x9f f\xc3\xbcr Radius";
-        } else if (code < 0) {
-            r.Message = "Probleme beim Rechnen ";
-        } else {
-            r.Message = "  ";
-        }
     } catch (...) {  // arithmetic fault (or any other): the stage ends as a failure
         r.Fault = true;
+        r.Sags.clear();
+        r.Meridians = 0;
+        r.SamplesPerMeridian = 0;
+        if (code >= 0) code = kCodeContourFailure;
+    }
+    if (code == -12) {
+        r.Message = "Negativer AS-Wert zu gro\xc3\x9f f\xc3\xbcr Radius bzw. dg oder ";
+    } else if (code == -13) {
+        r.Message = "d0 zu gro\xc3\x9f f\xc3\xbcr Radius";
+    } else if (code < 0) {
+        r.Message = "Probleme beim Rechnen ";
+    } else {
+        r.Message = "  ";
     }
     r.Code = code;
     if (lens.OrthoType == 1 || lens.OrthoType == 2) {

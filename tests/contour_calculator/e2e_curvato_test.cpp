@@ -132,7 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{nullptr, -5, "FELD-LESE-ERR: r0, bev, dg, ", 0},
                       RunCase{"missing_mandatory.DAT", -5, "FELD-LESE-ERR: r0, bev, dg, ", 0},
                       RunCase{"garbage.DAT", -5, nullptr, 0},
-                      RunCase{"infeasible.DAT", -3, "Bereichs-Err: r0, rcut, dg, bb/vb, ", 0}),
+                      RunCase{"infeasible.DAT", -3, "Bereichs-Err: r0, rcut, dg, bb/vb, ", 0},
+                      // Damaged or foreign files: a failure code and its message, never "OK"
+                      // without the whole contour, and no endless computation.
+                      RunCase{"fuzz/fault_empty_kon_ok_rb1e308.DAT", -3, "Bereichs-Err: rb, ", 0},
+                      RunCase{"fuzz/empty_kon_ok_quadrant_dg_negative.DAT", -3, "Bereichs-Err: dg, ", 0},
+                      RunCase{"fuzz/hang_orthok_toric_r0_2.1e7.DAT", -3, "Bereichs-Err: r0st, r0fl, d0, ", 0},
+                      RunCase{"fuzz/hang_toric_oblate_bevel_dg4.2e7.DAT", -3, "Bereichs-Err: dg, ", 0},
+                      RunCase{"fuzz/truncated_kon_ok_rb_edge.DAT", -3, "Probleme beim Rechnen", 0},
+                      RunCase{"fuzz/fault_after_full_kon_d0_0.DAT", -3, "Probleme beim Rechnen", 0},
+                      RunCase{"fuzz/ub_float_cast_orthok_r0_1e9.DAT", -3, "Bereichs-Err: r0st, r0fl, d0, ", 0},
+                      RunCase{"fuzz/ub_float_cast_toric_dg1e9.DAT", -3, "Bereichs-Err: dg, ", 0}),
     [](const ::testing::TestParamInfo<RunCase>& info) {
         std::string name = info.param.fixture ? info.param.fixture : "no_file";
         for (char& ch : name)

@@ -290,7 +290,8 @@ TEST(NumericsMultiCurve, OpticZoneEdgeNote) {
     EXPECT_FALSE(c.EdgeNote);
     EXPECT_EQ(c.Message, " ");
 
-    // The note also overrides -3 (outermost radius below dg/2); nothing sampled.
+    // The note never turns a failure into success: -3 (outermost radius below
+    // dg/2) stays, nothing was sampled.
     TCalcLens small = AsphericCentreMultiCurve(0.6, 7.8);
     small.NumCurves = 4;
     small.r2fl = 8.0;
@@ -298,9 +299,10 @@ TEST(NumericsMultiCurve, OpticZoneEdgeNote) {
     small.r3fl = 4.7;
     small.d2 = 9.0;
     const TContourResult s = MultiCurveContour(small, 0, "");
-    EXPECT_EQ(s.Code, 0);
+    EXPECT_EQ(s.Code, -3);
     EXPECT_TRUE(s.Sags.empty());
-    EXPECT_EQ(s.Message, " Achtung am Rand der ROZ: rs =  7.80");
+    EXPECT_FALSE(s.EdgeNote);
+    EXPECT_EQ(s.Message, "Probleme beim Rechnen");
 
     // Oblate centre: no check.
     TCalcLens ob = AsphericCentreMultiCurve(-0.3, 7.0);
@@ -322,17 +324,29 @@ TEST(NumericsMultiCurve, OrthoKLensGetsSearchedEccentricity) {
     EXPECT_GE(r.Sags[30], Sphere(3.0, 7.8) + 0.025 - 1e-9);
 }
 
-TEST(NumericsFaults, FaultEndsStageWithCodeAndMessageUnchanged) {
+TEST(NumericsFaults, FaultEndsStageWithContourFailure) {
     // e * sin(phi2) > 1: the square root of a negative number in the centre zone.
     TCalcLens lens = AsphericLens(2.5);
     const TContourResult r = AsphericContour(lens, 0, "");
     EXPECT_TRUE(r.Fault);
-    EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Message, "");
+    EXPECT_EQ(r.Code, -3);
+    EXPECT_EQ(r.Message, "Probleme beim Rechnen");
     EXPECT_TRUE(r.Sags.empty());
 }
 
-TEST(NumericsFaults, FaultDuringSamplingKeepsEarlierSamples) {
+// The optic-zone note at d0/2 = 0 divides 0 by a slope of 0: the contour is
+// complete, but the computation did not end, so it is no success.
+TEST(NumericsFaults, FaultInOpticZoneNoteIsAFailure) {
+    TCalcLens lens = AsphericCentreMultiCurve(0.3, 8.3);
+    lens.d0 = 0.0;
+    const TContourResult r = MultiCurveContour(lens, 0, "");
+    EXPECT_TRUE(r.Fault);
+    EXPECT_EQ(r.Code, -3);
+    EXPECT_FALSE(r.EdgeNote);
+    EXPECT_EQ(r.Message, "Probleme beim Rechnen");
+}
+
+TEST(NumericsFaults, FaultDuringSamplingIsAFailureWithEarlierSamples) {
     // Bevel sphere of radius 4.7998 just above dg/2 = 4.7995: the sample at
     // 4.8 lies beyond the sphere.
     TCalcLens lens = SphericalLens(7.8, 9.6);
@@ -350,8 +364,8 @@ TEST(NumericsFaults, FaultDuringSamplingKeepsEarlierSamples) {
     lens.spt = 0.33333;
     const TContourResult r = MultiCurveContour(lens, 0, " ");
     EXPECT_TRUE(r.Fault);
-    EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Message, " ");
+    EXPECT_EQ(r.Code, -3);
+    EXPECT_EQ(r.Message, "Probleme beim Rechnen");
     EXPECT_EQ(r.Sags.size(), 48u);
 }
 
@@ -361,7 +375,7 @@ TEST(NumericsFaults, SlightlyOblateMultiCurveCentreFaults) {
     TCalcLens lens = AsphericCentreMultiCurve(-0.03, 8.4);
     const TContourResult r = MultiCurveContour(lens, 0, "");
     EXPECT_TRUE(r.Fault);
-    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Code, -3);
     EXPECT_TRUE(r.Sags.empty());
     TCalcLens fine = AsphericCentreMultiCurve(-0.1, 8.4);
     EXPECT_FALSE(MultiCurveContour(fine, 0, "").Fault);

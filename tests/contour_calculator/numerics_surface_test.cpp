@@ -160,6 +160,25 @@ TEST(NumericsGrowth, IntegratedModel) {
     }
 }
 
+// No integration runs longer than the sampling reaches (2001 samples of 0.1
+// mm in steps of 0.01 mm), nor backwards: the widest sampled height still
+// integrates, a span beyond it is an arithmetic fault, not a long loop or an
+// integer overflow.
+TEST(NumericsGrowth, IntegrationBoundedBySampling) {
+    const TZoneAngles a{14 * kDeg, 30 * kDeg, 0, 0};
+    const TCalcLens lens = Constants();
+    int code = 0;
+    TCentreZone z = BuildCentreZone(0.3, 300.0, TCentreVariant::Aspheric, a, {}, code);
+    z.Integrated = true;
+    z.Oblate = true;
+    SetGrowth(z, 0.3, lens);
+    EXPECT_NO_THROW(CentreSag(z, z.P + 200.0, z.P, 0.0));
+    EXPECT_THROW(CentreSag(z, z.P + 200.2, z.P, 0.0), TArithmeticFault);
+    EXPECT_THROW(CentreSag(z, 1e9, z.P, 0.0), TArithmeticFault);
+    EXPECT_THROW(CentreSag(z, 1e300, z.P, 0.0), TArithmeticFault);
+    EXPECT_THROW(CentreSag(z, z.P + 1.0, z.P + 2.0, 0.0), TArithmeticFault);
+}
+
 TEST(NumericsGrowth, SlopeGuardAndMeridianCap) {
     TCentreZone z;
     z.R = 7.8;

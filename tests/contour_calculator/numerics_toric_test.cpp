@@ -413,13 +413,35 @@ TEST(NumericsToric, BevelRadiusNotAboveHalfDiameter) {
     EXPECT_TRUE(r.Sags.empty());
 }
 
+// A profile needing more than the 651 samples of the profile table is cut
+// short: -2, nothing written.
+TEST(NumericsToric, ProfileBeyondTheTableIsASamplingFailure) {
+    for (const double dg : {130.0, 130.2}) {
+        TCalcLens lens;
+        TCalcToric toric = ToricMultiCurveLens(lens, 0.0);
+        lens.dg = dg - 0.001;
+        toric.r0fl = 100.0, toric.r0st = 99.0;
+        toric.r1fl = 100.0, toric.r2fl = 100.0;
+        toric.r1st = 99.0, toric.r2st = 99.0;
+        const TContourResult r = ToricContour(lens, toric, 0, "");
+        if (dg < 130.1) {
+            EXPECT_EQ(r.Code, 0);
+            EXPECT_EQ(r.SamplesPerMeridian, 651);
+        } else {
+            EXPECT_EQ(r.Code, -2);
+            EXPECT_EQ(r.Message, "Probleme beim Rechnen ");
+            EXPECT_TRUE(r.Sags.empty());
+        }
+    }
+}
+
 TEST(NumericsToric, ArithmeticFaultIsReportedNotThrown) {
     TCalcLens lens;
     TCalcToric toric = QuadrantLens(lens, 2.5);  // e sin(phi2) > 1: invalid square root
     const TContourResult r = ToricContour(lens, toric, 0, " ");
     EXPECT_TRUE(r.Fault);
-    EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(r.Message, " ");
+    EXPECT_EQ(r.Code, -3);
+    EXPECT_EQ(r.Message, "Probleme beim Rechnen ");
     EXPECT_TRUE(r.Sags.empty());
 }
 

@@ -2,6 +2,7 @@
 // are written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -250,11 +251,10 @@ TEST(Run, UnwritableResultFilesAreLogged)
 namespace kepo::contour {
 namespace {
 
-// An arithmetic fault in the contour stage logs "SURFACE FAILED" and leaves
-// the code as it was (0): the contour sampled before the fault is written,
-// with "OK", and the feedback reports 0. Bevel sphere rb 4.7998 just above
-// dg/2 = 4.7995: the samples y = 0 ... 4.7 exist, y = 4.8 lies beyond it.
-TEST(Run, ArithmeticFaultKeepsCodeAndWritesWhatWasSampled)
+// An arithmetic fault in the contour stage logs "SURFACE FAILED" and ends with
+// the contour stage's failure: no contour, no "OK". Bevel sphere rb 4.7998 just
+// above dg/2 = 4.7995: the samples y = 0 ... 4.7 exist, y = 4.8 lies beyond it.
+TEST(Run, ArithmeticFaultEndsWithFailureAndNoContour)
 {
     Folders f;
     WriteBytes(f.work / "ANPASS.DAT",
@@ -264,14 +264,50 @@ TEST(Run, ArithmeticFaultKeepsCodeAndWritesWhatWasSampled)
     RunCalculator(f.Options());
     EXPECT_EQ(LogTexts(f.program / "CLCALCULATE.LOG"),
               WithHead({"DATA READ OK!", "PASDATA READ OK!", "TORI 0", "BUG1 0", "FEASIBLE OK!", "BUG2 0",
-                        "SURFACE FAILED", "CLOSURE OK!", "BUG3 0", "CONTOUR SAVE OK!", "DATA CLOSURE OK!"}));
-    std::vector<double> sags;
-    ASSERT_TRUE(ReadContour(f.work / "LINSKONT.KON", sags).Ok);
-    ASSERT_EQ(sags.size(), 48u);
-    EXPECT_NEAR(sags[0], 0.0, 1e-9);
-    EXPECT_NEAR(sags[10], 7.8 - std::sqrt(7.8 * 7.8 - 1.0), 1e-6);  // centre sphere below the bevel
-    EXPECT_EQ(ReadBytes(f.work / "LINSKONT.OK"), "OK\r\n");
-    EXPECT_EQ(ReadBytes(f.work / "Kontfeedback.TXT"), "0\r\n?\r\n");
+                        "SURFACE FAILED", "CLOSURE OK!", "BUG3 -3", "DATA CLOSURE OK!"}));
+    EXPECT_FALSE(std::filesystem::exists(f.work / "LINSKONT.KON"));
+    EXPECT_FALSE(std::filesystem::exists(f.work / "LINSKONT.OK"));
+    EXPECT_EQ(ReadBytes(f.work / "Kontfeedback.TXT"), "-3\r\nProbleme beim Rechnen\r\n");
+}
+
+struct AbsurdCase {
+    const char* what;
+    std::initializer_list<std::pair<const char*, const char*>> values;
+    const char* err3;
+};
+
+// A value no lens can have stops the run before the numerics, for rotationally
+// symmetric and toric lenses alike (toric lenses have no feasibility stage).
+TEST(Run, AbsurdValuesEndWithoutContour)
+{
+    const std::initializer_list<AbsurdCase> cases = {
+        {"radius", {{"r0", "8.650"}, {"bev", "0"}, {"dg", "9.700"}, {"r1fl", "-9"}, {"d0", "7"}},
+         "Bereichs-Err: r1fl, "},
+        {"bevel radius", {{"r0", "8.650"}, {"bev", "1"}, {"rb", "1e308"}, {"bb", "0.5"}, {"vb", "0.15"}, {"dg", "9.700"}},
+         "Bereichs-Err: rb, "},
+        {"bevel width", {{"r0", "8.650"}, {"bev", "1"}, {"rb", "11"}, {"bb", "0.5"}, {"vb", "-0.15"}, {"dg", "9.700"}},
+         "Bereichs-Err: vb, "},
+        {"bevel share", {{"spt", "40"}, {"r0", "8.650"}, {"bev", "0"}, {"dg", "9.700"}}, "Bereichs-Err: spt, "},
+        {"zone diameter", {{"r0", "8.650"}, {"bev", "0"}, {"dg", "9.700"}, {"r1fl", "9"}, {"d0", "2e9"}},
+         "Bereichs-Err: d0, "},
+        {"toric radius", {{"eps1", "0.4"}, {"phi1", "14"}, {"phi2", "30"}, {"r0st", "-7.6"}, {"r0fl", "7.9"}, {"bev", "0"}, {"dg", "9.6"}},
+         "Bereichs-Err: r0st, "},
+        {"toric diameter", {{"eps1", "-0.3"}, {"phi1", "14"}, {"phi2", "30"}, {"r0st", "6.85"}, {"r0fl", "7.3"}, {"bev", "0"}, {"dg", "4.2e7"}},
+         "Bereichs-Err: dg, "},
+        {"toric zone shift", {{"r0st", "7.6"}, {"r0fl", "7.9"}, {"r1fl", "8.4"}, {"r1st", "8.1"}, {"d0", "7.8"}, {"ovdi", "-2"}, {"bev", "0"}, {"dg", "9.6"}},
+         "Bereichs-Err: ovdi, "},
+    };
+    for (const AbsurdCase& c : cases) {
+        Folders f;
+        WriteBytes(f.work / "ANPASS.DAT", Anpass(c.values));
+        RunCalculator(f.Options());
+        EXPECT_EQ(ReadBytes(f.work / "Kontfeedback.TXT"), std::string("-3\r\n") + c.err3 + "\r\n") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(f.work / "LINSKONT.OK")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(f.work / "LINSKONT.KON")) << c.what;
+        const std::vector<std::string> log = LogTexts(f.program / "CLCALCULATE.LOG");
+        EXPECT_EQ(std::count(log.begin(), log.end(), "BUG2 0"), 0) << c.what;   // no numerics ran
+        EXPECT_EQ(log.back(), "DATA CLOSURE OK!") << c.what;
+    }
 }
 
 // A quadrant lens with both base radii and zone-2 radii but no first

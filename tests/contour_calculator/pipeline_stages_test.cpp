@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "contour_calculator/pipeline.h"
 
@@ -66,6 +68,67 @@ TEST(FeasibilityStage, Labels)
         EXPECT_EQ(run.Code, labels.empty() ? 0 : -3) << c.what;
         EXPECT_EQ(run.Message, labels.empty() ? "" : std::string(kRangeErrorPrefix) + labels) << c.what;
     }
+}
+
+struct ValueCheckCase {
+    const char* what;
+    std::vector<std::pair<std::string, double>> taken;
+    const char* names;   // "" when the values pass
+};
+
+// Bounds: radii and dg above 0, zone diameters, bevel widths and ovdi from 0,
+// all up to 130 mm; spt 0..1; eccentricities and angles are not checked here.
+TEST(ValueCheck, AbsurdValuesPerKind)
+{
+    const std::initializer_list<ValueCheckCase> cases = {
+        {"real lens", {{"spt", 0.333}, {"r0", 7.8}, {"bev", 1}, {"rb", 11.25}, {"bb", 0.7}, {"vb", 0.15}, {"dg", 9.6}}, ""},
+        {"bounds themselves", {{"r0", 130}, {"dg", 130}, {"d0", 0}, {"d2", 130}, {"bb", 0}, {"ovdi", 0}, {"spt", 0}, {"vb", 130}}, ""},
+        {"spt 1", {{"spt", 1}}, ""},
+        {"radius 0", {{"r0", 0}}, "r0, "},
+        {"radius negative", {{"r0fl", -7.8}}, "r0fl, "},
+        {"radius far out", {{"r0st", 2.1e7}}, "r0st, "},
+        {"radius just above", {{"r33", 130.001}}, "r33, "},
+        {"bevel radius", {{"rb", 1e308}}, "rb, "},
+        {"dg 0", {{"dg", 0}}, "dg, "},
+        {"dg negative", {{"dg", -9200000}}, "dg, "},
+        {"dg far out", {{"dg", 4.2e7}}, "dg, "},
+        {"zone diameter negative", {{"d1", -0.1}}, "d1, "},
+        {"zone diameter far out", {{"d0", 4.2e7}}, "d0, "},
+        {"bevel width negative", {{"bb", -0.5}}, "bb, "},
+        {"bevel width far out", {{"vb", 200}}, "vb, "},
+        {"zone shift negative", {{"ovdi", -1}}, "ovdi, "},
+        {"spt negative", {{"spt", -0.01}}, "spt, "},
+        {"spt above 1", {{"spt", 1.01}}, "spt, "},
+        {"eccentricity and angles unchecked", {{"eps", 1e6}, {"eps1", -50}, {"phi1", -400}, {"phi4", 1e9}}, ""},
+        {"in reading order, each once", {{"r0st", 1e9}, {"r0st", 1e9}, {"r0fl", 1e9}, {"d0", 2e9}, {"dg", 9.7}}, "r0st, r0fl, d0, "},
+    };
+    for (const ValueCheckCase& c : cases) {
+        TCalcRun run;
+        run.Message = " ";
+        run.Taken = c.taken;
+        RunValueCheck(run);
+        const std::string names = c.names;
+        EXPECT_EQ(run.Code, names.empty() ? 0 : -3) << c.what;
+        EXPECT_EQ(run.Message, names.empty() ? " " : std::string(kRangeErrorPrefix) + names) << c.what;
+    }
+}
+
+// The reading stage hands every number it took to the value check.
+TEST(ValueCheck, SeesWhatTheReadingStageTook)
+{
+    TCalcRun run;
+    run.Values.SetText("r0", "7.800");
+    run.Values.SetText("bev", "1");
+    run.Values.SetText("rb", "1e308");
+    run.Values.SetText("bb", "0.5");
+    run.Values.SetText("vb", "0.15");
+    run.Values.SetText("dg", "9.700");
+    run.Values.SetText("d0", "-1");   // not read for a single-curve lens: not checked
+    RunReadingStage(run);
+    ASSERT_EQ(run.Code, 0);
+    RunValueCheck(run);
+    EXPECT_EQ(run.Code, -3);
+    EXPECT_EQ(run.Message, "Bereichs-Err: rb, ");
 }
 
 struct ClosureCase {
