@@ -70,14 +70,23 @@ QString FormatFixed(double value, int decimals, int digits, QChar separator)
             kept = mantissa.substr(0, std::size_t(keep));
             const bool roundUp = keep < int(mantissa.size()) && mantissa[std::size_t(keep)] >= '5';
             if (roundUp) {
-                int i = int(kept.size()) - 1;
-                while (i >= 0 && kept[std::size_t(i)] == '9')
-                    kept[std::size_t(i--)] = '0';
+                std::string up = kept;
+                int upExponent = exponent;
+                int i = int(up.size()) - 1;
+                while (i >= 0 && up[std::size_t(i)] == '9')
+                    up[std::size_t(i--)] = '0';
                 if (i >= 0) {
-                    ++kept[std::size_t(i)];
+                    ++up[std::size_t(i)];
                 } else {
-                    kept.insert(kept.begin(), '1');
-                    ++exponent;
+                    up.insert(up.begin(), '1');
+                    ++upExponent;
+                }
+                // Rounded up beyond the largest double the text would not read
+                // back (1,79769E+308 -> 1,7977E+308): keep the digits cut then.
+                const std::string back = up + "e" + std::to_string(upExponent - int(up.size()));
+                if (std::isfinite(std::strtod(back.c_str(), nullptr))) {
+                    kept = up;
+                    exponent = upExponent;
                 }
             }
         }

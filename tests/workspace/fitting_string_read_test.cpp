@@ -44,6 +44,10 @@ TEST(FittingStringNumbers, FormatFixed)
         {-12.5, 1, 4, kComma, "-12,5"},
         {0.35, 2, 4, kComma, "0,35"},
         {1.5, 0, 5, kComma, "2"},
+        {1.5e300, 2, 5, kComma, "1,5E+300"},
+        {9.99996e307, 2, 5, kComma, "1E+308"},
+        {1.79769e308, 2, 5, kComma, "1,7976E+308"},     // 1,7977E+308 is beyond the largest double
+        {-1.7976931348623157e308, 2, 5, kComma, "-1,7976E+308"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatFixed(c.value, c.decimals, c.digits, c.sep).toStdString(), c.text)
@@ -119,6 +123,22 @@ QString WithFields(const QString& base, std::initializer_list<std::pair<int, con
         f[i] = QString::fromLatin1(text);
     }
     return f.join(QLatin1Char('#')) + QLatin1Char('#');
+}
+
+// A stored value at the top of the double range is written so that the next
+// start reads it again, instead of discarding the whole stored fitting.
+TEST(FittingStringRead, LargestNumbersReadBackAfterWriting)
+{
+    for (const char* huge : {"1,79769E+308", "-1,7976931348623157E+308"}) {
+        TFittingState s;
+        TMultiCurveDesign d;
+        ASSERT_FALSE(ParseFittingString(WithFields(kVanto, {{4, huge}}), s, d, kComma).has_value()) << huge;
+        const QString written = BuildFittingString(s, d, kComma);
+        TFittingState again;
+        TMultiCurveDesign d2;
+        EXPECT_FALSE(ParseFittingString(written, again, d2, kComma).has_value()) << written.toStdString();
+        EXPECT_NEAR(again.m.r0 / s.m.r0, 1.0, 1e-4) << huge;
+    }
 }
 
 TEST(FittingStringRead, OptionFieldsTable)
