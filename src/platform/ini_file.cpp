@@ -18,6 +18,27 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Lines of bytes split as SplitLines splits text (CR LF, LF or CR; a final
+// line break adds no line).
+QList<QByteArray> splitByteLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c == '\r' || c == '\n') {
+            lines.append(bytes.mid(start, i - start));
+            if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
 // Delphi StrToIntDef rules: optional sign, decimal or "$" hex; "0x" as "$".
 bool parseInteger(QString s, int& out)
 {
@@ -84,8 +105,23 @@ bool IniFile::load(const QString& fileName)
     const QByteArray bytes = f.readAll();
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
+        // Line by line: a line that is not UTF-8 (an editor saved Windows-1252
+        // bytes into it) reads as Windows-1252, and every line keeps its bytes
+        // for writing, so a write never turns them into replacement characters.
         m_encoding = 1;
-        text = QString::fromUtf8(bytes.mid(3));
+        m_unreadable = false;
+        m_lines.clear();
+        for (const QByteArray& lineBytes : splitByteLines(bytes.mid(3))) {
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            QString raw = utf8(lineBytes);
+            if (utf8.hasError())
+                raw = FromAnsi(lineBytes);
+            Line line = parseLine(raw);
+            line.bytes = lineBytes;
+            line.asRead = true;
+            m_lines.append(line);
+        }
+        return true;
     } else if (bytes.startsWith("\xFF\xFE")) {
         m_encoding = 2;
         QStringDecoder decode(QStringDecoder::Utf16LE);
@@ -102,25 +138,29 @@ bool IniFile::load(const QString& fileName)
     return true;
 }
 
+IniFile::Line IniFile::parseLine(const QString& raw)
+{
+    Line line;
+    line.raw = raw;
+    const QString t = raw.trimmed();
+    if (t.startsWith(u'[')) {
+        line.kind = kHeader;
+        const qsizetype close = t.indexOf(u']');
+        line.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+    } else if (!t.startsWith(u';') && t.contains(u'=')) {
+        const qsizetype eq = t.indexOf(u'=');
+        line.kind = kKey;
+        line.name = t.left(eq).trimmed();
+        line.value = t.mid(eq + 1).trimmed();
+    }
+    return line;
+}
+
 void IniFile::loadFromText(const QString& text)
 {
     m_lines.clear();
-    for (const QString& raw : SplitLines(text)) {
-        Line line;
-        line.raw = raw;
-        const QString t = raw.trimmed();
-        if (t.startsWith(u'[')) {
-            line.kind = kHeader;
-            const qsizetype close = t.indexOf(u']');
-            line.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
-        } else if (!t.startsWith(u';') && t.contains(u'=')) {
-            const qsizetype eq = t.indexOf(u'=');
-            line.kind = kKey;
-            line.name = t.left(eq).trimmed();
-            line.value = t.mid(eq + 1).trimmed();
-        }
-        m_lines.append(line);
-    }
+    for (const QString& raw : SplitLines(text))
+        m_lines.append(parseLine(raw));
 }
 
 int IniFile::findSectionLine(const QString& section) const
@@ -244,6 +284,7 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
         Line& l = m_lines[existing];
         l.value = value.trimmed();
         l.raw = l.name + u'=' + value;
+        l.asRead = false;
         return saveIfAuto();
     }
     Line line;
@@ -322,7 +363,11 @@ bool IniFile::UpdateFile()
     QByteArray bytes;
     const QString text = toText();
     if (m_encoding == 1) {
-        bytes = "\xEF\xBB\xBF" + text.toUtf8();
+        bytes = "\xEF\xBB\xBF";
+        for (const Line& l : m_lines) {
+            bytes += l.asRead ? l.bytes : l.raw.toUtf8();
+            bytes += "\r\n";
+        }
     } else if (m_encoding == 2) {
         QStringEncoder encode(QStringEncoder::Utf16LE);
         bytes = QByteArray("\xFF\xFE", 2) + QByteArray(encode(text));

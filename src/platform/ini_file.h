@@ -9,7 +9,9 @@
 //  - Values are taken as written: no escapes, no type markers. With
 //    StripQuotes on (the default, as the profile functions do) one pair of
 //    matching surrounding ' or " quotes is removed on reading.
-//  - Text is Windows-1252 (a UTF-8 or UTF-16 byte-order mark is honoured).
+//  - Text is Windows-1252 (a UTF-8 or UTF-16 byte-order mark is honoured; a
+//    line of a UTF-8 file that is not valid UTF-8 is read as Windows-1252).
+//  - Writing keeps every line it does not change byte for byte.
 //  - ReadInteger accepts an optional sign, decimal digits, "$hex" or "0xhex";
 //    anything else gives the default. ReadBool is ReadInteger <> 0.
 //  - Each write replaces the whole file atomically; with AutoSave off, writes
@@ -86,7 +88,10 @@ private:
         int kind = 0;       // 0 other, 1 section header, 2 key=value
         QString name;       // section or key name (trimmed)
         QString value;      // value (trimmed, quotes as written)
+        QByteArray bytes;   // UTF-8 file: the line's bytes as read ...
+        bool asRead = false;   // ... written again as they were while this holds
     };
+    static Line parseLine(const QString& raw);
     int findSectionLine(const QString& section) const;
     int findKeyLine(const QString& section, const QString& key) const;
     int sectionEnd(int headerLine) const;

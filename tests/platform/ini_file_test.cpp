@@ -163,6 +163,29 @@ TEST_F(IniFileTest, Utf16FileWithByteOrderMarkIsRead)
     EXPECT_TRUE(readBytes(path).startsWith(QByteArray("\xFF\xFE[\0", 4)));
 }
 
+// A UTF-8 file (byte-order mark) into which an editor saved Windows-1252
+// bytes: the "ü" byte reads as "ü", and writing one key leaves every other
+// line byte for byte as it was.
+TEST_F(IniFileTest, Utf8FileWithWindows1252BytesKeepsThemOnWriting)
+{
+    const QByteArray before("\xEF\xBB\xBF; Stra\xC3\x9F" "e\r\n[PATH]\r\nName=M\xFCller\r\nCount=1\r\n"
+                            "[DAT]\r\nOrt=K\xC3\xB6ln\r\n");
+    writeBytes(path, before);
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("PATH", "Name", ""), QString::fromUtf8("Müller"));
+    EXPECT_EQ(ini.ReadString("DAT", "Ort", ""), QString::fromUtf8("Köln"));
+    ASSERT_TRUE(ini.WriteInteger("PATH", "Count", 2));
+    QByteArray expected = before;
+    expected.replace("Count=1", "Count=2");
+    EXPECT_EQ(readBytes(path), expected);
+    ASSERT_TRUE(ini.WriteString("DAT", "Neu", QString::fromUtf8("Grüße")));
+    expected += "Neu=Gr\xC3\xBC\xC3\x9F" "e\r\n";   // new lines in the file's own encoding
+    EXPECT_EQ(readBytes(path), expected);
+    ASSERT_TRUE(ini.WriteString("PATH", "Name", QString::fromUtf8("Müller")));
+    expected.replace("M\xFCller", "M\xC3\xBCller");     // a line written anew is UTF-8
+    EXPECT_EQ(readBytes(path), expected);
+}
+
 TEST_F(IniFileTest, WritingKeepsEverythingElseAsItWas)
 {
     writeBytes(path, "; comment\r\n[PATH]\r\nDATABASE=\\Daten\r\n\r\n[DAT]\r\nA=1\r\n");
