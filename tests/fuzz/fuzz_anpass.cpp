@@ -1,0 +1,88 @@
+// libFuzzer target: one input is one ANPASS.DAT. Each run goes through the
+// whole curvato pipeline (reader, stages, numerics, result files, log) in a
+// private folder and checks what the host would read afterwards:
+//  - Kontfeedback.TXT is always there, with an integer code;
+//  - code 0 or more: LINSKONT.KON holds at least one finite sag and
+//    LINSKONT.OK says "OK";
+//  - a negative code: neither file, and err3 carries a message.
+// A broken rule aborts, so the fuzzer keeps the input. Hangs are caught with
+// -timeout, sanitizer findings by the instrumentation.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+#include "contour_calculator/pipeline.h"
+#include "contour_exchange/exchange_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace c = kepo::contour;
+
+const fs::path& Folder()
+{
+    static const fs::path folder = [] {
+        std::error_code ec;
+        fs::path base = fs::exists("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path dir = base / ("kepo_fuzz_anpass_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        return dir;
+    }();
+    return folder;
+}
+
+[[noreturn]] void Broken(const char* rule)
+{
+    std::fprintf(stderr, "fuzz_anpass: %s\n", rule);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const fs::path& dir = Folder();
+    std::error_code ec;
+    for (const char* name : {"ANPASS.DAT", "LINSKONT.KON", "LINSKONT.OK", "Kontfeedback.TXT", "CLCALCULATE.LOG"})
+        fs::remove(dir / name, ec);
+    if (!c::WriteFileAtomic(dir / "ANPASS.DAT", std::string(reinterpret_cast<const char*>(data), size)).Ok)
+        return 0;
+
+    c::TCalcOptions options;
+    options.ProgramDir = dir;
+    options.WorkDir = dir;
+    options.Clock = [] { return std::time_t(1700000000); };
+    if (c::RunCalculator(options) != 0)
+        Broken("exit code not 0");
+
+    c::TFeedback feedback;
+    if (!c::ReadFeedback(dir / "Kontfeedback.TXT", feedback).Ok)
+        Broken("no readable Kontfeedback.TXT");
+    const bool kon = fs::exists(dir / "LINSKONT.KON");
+    const bool ok = fs::exists(dir / "LINSKONT.OK");
+    if (feedback.Code >= 0) {
+        std::vector<double> sags;
+        if (!kon || !c::ReadContour(dir / "LINSKONT.KON", sags).Ok || sags.empty())
+            Broken("success without a contour");
+        for (const double sag : sags)
+            if (!std::isfinite(sag))
+                Broken("a sag that is not a number");
+        std::string flag;
+        if (!ok || !c::ReadContourFlag(dir / "LINSKONT.OK", flag).Ok || flag != "OK")
+            Broken("success without \"OK\"");
+    } else {
+        if (kon || ok)
+            Broken("contour files written for a failure");
+        if (feedback.Err3 == "?" || feedback.Err3.empty())
+            Broken("failure without a message");
+    }
+    return 0;
+}
