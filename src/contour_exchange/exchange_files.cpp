@@ -35,14 +35,10 @@ fs::path TemporaryBeside(const fs::path& file)
 
 }  // namespace
 
-TFileResult ReadRawLines(const fs::path& file, std::vector<std::string>& lines)
+namespace {
+
+void SplitRawLines(const std::string& bytes, std::vector<std::string>& lines)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Failure("Cannot open file \"" + PathText(file) + "\".");
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return Failure("Cannot read file \"" + PathText(file) + "\".");
     lines.clear();
     std::string line;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -58,6 +54,36 @@ TFileResult ReadRawLines(const fs::path& file, std::vector<std::string>& lines)
     }
     if (!line.empty())
         lines.push_back(std::move(line));
+}
+
+}  // namespace
+
+TFileResult ReadRawLines(const fs::path& file, std::vector<std::string>& lines)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return Failure("Cannot open file \"" + PathText(file) + "\".");
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return Failure("Cannot read file \"" + PathText(file) + "\".");
+    SplitRawLines(bytes, lines);
+    return {};
+}
+
+TFileResult ReadLeadingLines(const fs::path& file, std::size_t maxLines, std::size_t maxBytes,
+                             std::vector<std::string>& lines)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return Failure("Cannot open file \"" + PathText(file) + "\".");
+    std::string bytes(maxBytes, '\0');
+    in.read(bytes.data(), std::streamsize(maxBytes));
+    if (in.bad())
+        return Failure("Cannot read file \"" + PathText(file) + "\".");
+    bytes.resize(std::size_t(in.gcount()));
+    SplitRawLines(bytes, lines);
+    if (lines.size() > maxLines)
+        lines.resize(maxLines);
     return {};
 }
 
@@ -158,7 +184,7 @@ TFileResult WriteAnpassDat(const fs::path& file, const TParameterTable& table)
 TFileResult ReadAnpassDat(const fs::path& file, TParameterTable& table)
 {
     std::vector<std::string> lines;
-    if (TFileResult res = ReadRawLines(file, lines); !res.Ok)
+    if (TFileResult res = ReadLeadingLines(file, kParameterCount, kAnpassMaxBytes, lines); !res.Ok)
         return res;
     if (lines.size() < std::size_t(kParameterCount))
         return Failure("File \"" + PathText(file) + "\" has " + std::to_string(lines.size()) +

@@ -34,6 +34,10 @@ struct TFileResult {
 // The lines of a file as bytes; CR LF, LF and CR end a line and a line end at
 // the very end adds no empty line.
 TFileResult ReadRawLines(const std::filesystem::path& file, std::vector<std::string>& lines);
+// The first maxLines lines of a file, split as above, from at most its first
+// maxBytes bytes (a line the byte limit cuts counts as a line).
+TFileResult ReadLeadingLines(const std::filesystem::path& file, std::size_t maxLines, std::size_t maxBytes,
+                             std::vector<std::string>& lines);
 // Replaces file atomically with bytes.
 TFileResult WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 // UTF-8 lines, each ended by CR LF, written as Windows-1252.
@@ -53,8 +57,12 @@ std::string CheckVocabularyOrder(const TParameterTable& table);
 
 // Line k = value of parameter row k, for every parameter row.
 TFileResult WriteAnpassDat(const std::filesystem::path& file, const TParameterTable& table);
-// Lines 1..45 into rows 1..45. Fewer than 45 lines (or no file) is a failure
-// and leaves the table unchanged; further lines are ignored.
+// Bytes of ANPASS.DAT that are read: the file of a real lens holds a few
+// hundred, so a damaged or foreign file costs no more than this.
+inline constexpr std::size_t kAnpassMaxBytes = std::size_t(1) << 20;
+// Lines 1..45 into rows 1..45. Fewer than 45 lines within kAnpassMaxBytes (or
+// no file) is a failure and leaves the table unchanged; further lines and
+// bytes are not read.
 TFileResult ReadAnpassDat(const std::filesystem::path& file, TParameterTable& table);
 
 // --- Kontfeedback.TXT ---------------------------------------------------------

@@ -130,8 +130,12 @@ TEST(AnpassDat, ReadLengths)
     };
     std::string lfOnly = NumberedLines(45);
     std::erase(lfOnly, '\r');
+    // Only the first MiB is read: a damaged file of endless bytes is a short file.
+    const std::string tail(kAnpassMaxBytes, 'x');
+    const std::string longFirstLine = "v1" + tail + "\r\n" + NumberedLines(45).substr(4);
     for (const Case& c : {Case{NumberedLines(45), true}, Case{NumberedLines(46), true},
-                          Case{lfOnly, true}, Case{NumberedLines(44), false}, Case{"", false}}) {
+                          Case{lfOnly, true}, Case{NumberedLines(44), false}, Case{"", false},
+                          Case{NumberedLines(45) + tail, true}, Case{longFirstLine, false}}) {
         TempFolder dir;
         WriteBytes(dir / "ANPASS.DAT", c.bytes);
         TParameterTable table = TParameterTable::FromVocabulary();
