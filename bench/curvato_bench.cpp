@@ -113,6 +113,30 @@ void CurvatoInProcess(benchmark::State& state, std::size_t existingLogLines)
     state.SetLabel(lens.fixture);
 }
 
+// Damaged or foreign ANPASS.DAT files (the fuzzing fixtures): each run must
+// end in well under a second with a failure code.
+const char* const kDamaged[] = {
+    "fuzz/fault_empty_kon_ok_rb1e308.DAT", "fuzz/empty_kon_ok_quadrant_dg_negative.DAT",
+    "fuzz/hang_orthok_toric_r0_2.1e7.DAT", "fuzz/hang_toric_oblate_bevel_dg4.2e7.DAT",
+    "fuzz/truncated_kon_ok_rb_edge.DAT",   "fuzz/fault_after_full_kon_d0_0.DAT",
+    "fuzz/ub_float_cast_orthok_r0_1e9.DAT", "fuzz/ub_float_cast_toric_dg1e9.DAT"};
+
+void BM_CurvatoInProcessDamaged(benchmark::State& state)
+{
+    const char* fixture = kDamaged[state.range(0)];
+    Folder dir(fixture);
+    c::TCalcOptions options;
+    options.ProgramDir = dir.Path();
+    options.WorkDir = dir.Path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        dir.DropLog();
+        state.ResumeTiming();
+        c::RunCalculator(options);
+    }
+    state.SetLabel(fixture);
+}
+
 void BM_CurvatoInProcess(benchmark::State& state) { CurvatoInProcess(state, 0); }
 void BM_CurvatoInProcessLog15000(benchmark::State& state) { CurvatoInProcess(state, 15000); }
 
@@ -137,5 +161,6 @@ BENCHMARK(BM_MinimalProcess)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvatoInProcess)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinimalInProcess)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CurvatoInProcessLog15000)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CurvatoInProcessDamaged)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

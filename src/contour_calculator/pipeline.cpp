@@ -356,6 +356,8 @@ void RunValueCheck(TCalcRun& run)
         for (const TValueRule& rule : kValueRules) {
             if (rule.Name != name || Plausible(rule.Kind, value))
                 continue;
+            if (rule.Kind == TValueKind::Share && !run.Lens.bev)
+                continue;   // spt is read for every lens but used by the bevel only
             bool listed = false;
             for (std::string_view seen : failed)
                 listed = listed || seen == rule.Name;

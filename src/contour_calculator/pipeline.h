@@ -58,8 +58,9 @@ inline constexpr double kMaxLensLength = 130.0;
 // Value check (every lens, after the feasibility stage): a number the
 // reading stage took that no lens can have - a radius or total diameter not
 // above 0, a zone diameter, bevel width or zone shift below 0, any of these
-// above kMaxLensLength, a bevel share `spt` outside 0..1 - is named in the
-// message text ("Bereichs-Err: ") with code -3, so no numerics run on it.
+// above kMaxLensLength, the bevel share `spt` of a lens with bevel outside
+// 0..1 - is named in the message text ("Bereichs-Err: ") with code -3, so no
+// numerics run on it.
 void RunValueCheck(TCalcRun& run);
 
 // Contour stage: dispatch to the toric, aspheric or multi-curve computation.

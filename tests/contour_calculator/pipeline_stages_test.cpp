@@ -105,12 +105,27 @@ TEST(ValueCheck, AbsurdValuesPerKind)
     for (const ValueCheckCase& c : cases) {
         TCalcRun run;
         run.Message = " ";
+        run.Lens.bev = true;
         run.Taken = c.taken;
         RunValueCheck(run);
         const std::string names = c.names;
         EXPECT_EQ(run.Code, names.empty() ? 0 : -3) << c.what;
         EXPECT_EQ(run.Message, names.empty() ? " " : std::string(kRangeErrorPrefix) + names) << c.what;
     }
+}
+
+// The bevel share matters only with a bevel.
+TEST(ValueCheck, BevelShareOnlyWithBevel)
+{
+    TCalcRun run;
+    run.Message = " ";
+    run.Taken = {{"spt", 14.0}};
+    RunValueCheck(run);
+    EXPECT_EQ(run.Code, 0);
+    run.Lens.bev = true;
+    RunValueCheck(run);
+    EXPECT_EQ(run.Code, -3);
+    EXPECT_EQ(run.Message, "Bereichs-Err: spt, ");
 }
 
 // The reading stage hands every number it took to the value check.

@@ -6,13 +6,17 @@
 //    LINSKONT.OK says "OK";
 //  - a negative code: neither file, and err3 carries a message.
 // A broken rule aborts, so the fuzzer keeps the input. Hangs are caught with
-// -timeout, sanitizer findings by the instrumentation.
+// -timeout, sanitizer findings by the instrumentation. Half of the mutations
+// replace one value line by a number (near real lens values, at the limits
+// or absurd), so the numerics get as much attention as the reader.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -45,7 +49,53 @@ const fs::path& Folder()
     std::abort();
 }
 
+std::string SomeNumber(std::minstd_rand& rng)
+{
+    static const char* const kExtremes[] = {"0", "-0", "1e-300", "-1e-300", "1e308", "-1e308", "130", "130.001",
+                                            "15.01", "0.001", "1", "-1", "2.5", "90", "180", "360", "1e9", "-1e9"};
+    char text[64];
+    switch (rng() % 4) {
+    case 0: return kExtremes[rng() % (sizeof kExtremes / sizeof *kExtremes)];
+    case 1: std::snprintf(text, sizeof text, "%.3f", double(rng() % 40001) / 1000.0 - 20.0); break;  // -20 .. 20
+    case 2: std::snprintf(text, sizeof text, "%.3f", double(rng() % 2001) / 1000.0 - 1.0); break;   // -1 .. 1
+    default: std::snprintf(text, sizeof text, "%.6g", std::ldexp(double(rng() % 1000) / 999.0, int(rng() % 80) - 40));
+    }
+    return text;
+}
+
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed)
+{
+    std::minstd_rand rng(seed);
+    if (rng() % 2 == 0)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (data[i] != '\r') {
+            line += char(data[i]);
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    if (lines.size() < 45)
+        lines.resize(45, "?");
+    lines[rng() % 45] = SomeNumber(rng);
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    if (out.size() > maxSize)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    std::memcpy(data, out.data(), out.size());
+    return out.size();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
