@@ -2,9 +2,11 @@
 // whole curvato pipeline (reader, stages, numerics, result files, log) in a
 // private folder and checks what the host would read afterwards:
 //  - Kontfeedback.TXT is always there, with an integer code;
-//  - code 0 or more: LINSKONT.KON holds at least one finite sag and
-//    LINSKONT.OK says "OK";
-//  - a negative code: neither file, and err3 carries a message.
+//  - code 0 or more: LINSKONT.KON holds finite sags, one profile or 25 or
+//    100 meridians of as many samples as the heights 0, 0.1, ... up to
+//    dg/2 + 0.1, and LINSKONT.OK says "OK";
+//  - a negative code: neither file, and err3 carries a message;
+//  - a contour stage that ended in a fault ("SURFACE FAILED") is a failure.
 // A broken rule aborts, so the fuzzer keeps the input. Hangs are caught with
 // -timeout, sanitizer findings by the instrumentation. Half of the mutations
 // replace one value line by a number (near real lens values, at the limits
@@ -47,6 +49,32 @@ const fs::path& Folder()
 {
     std::fprintf(stderr, "fuzz_anpass: %s\n", rule);
     std::abort();
+}
+
+// Samples of one profile for the dg of the file: heights 0, 0.1, ... (0.1
+// added repeatedly) up to dg/2 + 0.1, dg taken as read - 0.001.
+std::size_t ProfileSamples(const fs::path& anpass)
+{
+    c::TParameterTable values = c::TParameterTable::FromVocabulary();
+    double dg = 0.0;
+    if (!c::ReadAnpassDat(anpass, values).Ok || values.GetNumber("dg", dg) != c::kFound)
+        Broken("a contour without a readable dg");
+    const double limit = (dg - 0.001) / 2.0 + 0.1;
+    std::size_t n = 0;
+    for (double y = 0.0; y <= limit && n < 2001; y += 0.1)
+        ++n;
+    return n;
+}
+
+bool LogSays(const fs::path& log, const std::string& text)
+{
+    std::vector<std::string> lines;
+    if (!c::ReadRawLines(log, lines).Ok)
+        Broken("no readable log");
+    for (const std::string& line : lines)
+        if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
+            return true;
+    return false;
 }
 
 std::string SomeNumber(std::minstd_rand& rng)
@@ -125,6 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const double sag : sags)
             if (!std::isfinite(sag))
                 Broken("a sag that is not a number");
+        const std::size_t n = ProfileSamples(dir / "ANPASS.DAT");
+        if (sags.size() != n && sags.size() != 25 * n && sags.size() != 100 * n)
+            Broken("a contour cut short or too long");
+        if (LogSays(dir / "CLCALCULATE.LOG", "SURFACE FAILED"))
+            Broken("success after a fault in the contour stage");
         std::string flag;
         if (!ok || !c::ReadContourFlag(dir / "LINSKONT.OK", flag).Ok || flag != "OK")
             Broken("success without \"OK\"");
