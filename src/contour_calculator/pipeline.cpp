@@ -16,6 +16,7 @@ namespace kepo::contour {
 namespace {
 
 constexpr std::string_view kLogRule = "---------------------------------------------------------------------";
+constexpr std::string_view kContourProblem = "Probleme beim Rechnen";
 constexpr std::string_view kLogStart = "----------------------- START CALCULATE -----------------------------";
 
 // The two kinds of read of the reading stage.
@@ -393,7 +394,7 @@ bool RunContourStage(TCalcRun& run)
         const std::size_t expected = std::size_t(std::max(result.Meridians, 0)) * std::size_t(samples);
         if (expected == 0 || run.Contour.size() != expected) {
             run.Code = kCodeContourFailure;
-            SetMessage(run, "Probleme beim Rechnen");
+            SetMessage(run, kContourProblem);
         }
     }
     return !result.Fault;
@@ -454,12 +455,20 @@ int RunCalculator(const TCalcOptions& options)
             log.Add(kLogTitleSystem, "BUG1 " + std::to_string(run.Code));
             logStage(guarded([&] { RunFeasibilityStage(run); }), "FEASIBLE OK!", "FEASIBLE FAILED");
         }
-        if (run.Code >= 0 && !guarded([&] { RunValueCheck(run); }))
+        if (run.Code >= 0 && !guarded([&] { RunValueCheck(run); })) {
             run.Code = kCodeRangeError;
+            SetMessage(run, kRangeErrorPrefix);
+        }
         if (run.Code >= 0) {
             log.Add(kLogTitleSystem, "BUG2 " + std::to_string(run.Code));
             bool surfaceOk = false;
-            guarded([&] { surfaceOk = RunContourStage(run); });
+            if (!guarded([&] { surfaceOk = RunContourStage(run); })) {
+                // Whatever ended the stage, it is no success.
+                if (run.Code >= 0)
+                    run.Code = kCodeContourFailure;
+                SetMessage(run, kContourProblem);
+                run.Contour.clear();
+            }
             logStage(surfaceOk, "SURFACE OK!", "SURFACE FAILED");
         }
         logStage(guarded([&] { RunClosureStage(run); }), "CLOSURE OK!", "CLOSURE FAILED");
