@@ -1,5 +1,6 @@
 #include "contour_exchange/exchange_files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -76,11 +77,17 @@ TFileResult ReadLeadingLines(const fs::path& file, std::size_t maxLines, std::si
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return Failure("Cannot open file \"" + PathText(file) + "\".");
-    std::string bytes(maxBytes, '\0');
-    in.read(bytes.data(), std::streamsize(maxBytes));
+    std::string bytes;
+    char block[4096];
+    while (bytes.size() < maxBytes) {
+        in.read(block, std::streamsize(std::min(sizeof block, maxBytes - bytes.size())));
+        const auto got = std::size_t(in.gcount());
+        if (got == 0)
+            break;
+        bytes.append(block, got);
+    }
     if (in.bad())
         return Failure("Cannot read file \"" + PathText(file) + "\".");
-    bytes.resize(std::size_t(in.gcount()));
     SplitRawLines(bytes, lines);
     if (lines.size() > maxLines)
         lines.resize(maxLines);
