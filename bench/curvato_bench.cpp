@@ -93,10 +93,9 @@ void BM_MinimalProcess(benchmark::State& state)
 
 // In process; existingLogLines > 0 starts every run with a log of that many
 // earlier lines (the log is rewritten after every entry).
-void CurvatoInProcess(benchmark::State& state, std::size_t existingLogLines)
+void CurvatoInProcess(benchmark::State& state, const char* fixture, std::size_t existingLogLines)
 {
-    const Lens& lens = kLenses[state.range(0)];
-    Folder dir(lens.fixture);
+    Folder dir(fixture);
     std::vector<std::string> old(existingLogLines,
                                  "[15.12.2026 05:00:00]Information>SYSTEM: >----------------------------------");
     c::TCalcOptions options;
@@ -110,7 +109,7 @@ void CurvatoInProcess(benchmark::State& state, std::size_t existingLogLines)
         state.ResumeTiming();
         c::RunCalculator(options);
     }
-    state.SetLabel(lens.fixture);
+    state.SetLabel(fixture);
 }
 
 // Damaged or foreign ANPASS.DAT files (the fuzzing fixtures): each run must
@@ -121,24 +120,12 @@ const char* const kDamaged[] = {
     "fuzz/truncated_kon_ok_rb_edge.DAT",   "fuzz/fault_after_full_kon_d0_0.DAT",
     "fuzz/ub_float_cast_orthok_r0_1e9.DAT", "fuzz/ub_float_cast_toric_dg1e9.DAT"};
 
-void BM_CurvatoInProcessDamaged(benchmark::State& state)
+void BM_CurvatoInProcessDamaged(benchmark::State& state) { CurvatoInProcess(state, kDamaged[state.range(0)], 0); }
+void BM_CurvatoInProcess(benchmark::State& state) { CurvatoInProcess(state, kLenses[state.range(0)].fixture, 0); }
+void BM_CurvatoInProcessLog15000(benchmark::State& state)
 {
-    const char* fixture = kDamaged[state.range(0)];
-    Folder dir(fixture);
-    c::TCalcOptions options;
-    options.ProgramDir = dir.Path();
-    options.WorkDir = dir.Path();
-    for (auto _ : state) {
-        state.PauseTiming();
-        dir.DropLog();
-        state.ResumeTiming();
-        c::RunCalculator(options);
-    }
-    state.SetLabel(fixture);
+    CurvatoInProcess(state, kLenses[state.range(0)].fixture, 15000);
 }
-
-void BM_CurvatoInProcess(benchmark::State& state) { CurvatoInProcess(state, 0); }
-void BM_CurvatoInProcessLog15000(benchmark::State& state) { CurvatoInProcess(state, 15000); }
 
 void BM_MinimalInProcess(benchmark::State& state)
 {
