@@ -224,6 +224,10 @@ bool TOrderDatabase::Exec(const QString& sql, const QVariantList& values, QSqlQu
     QSqlQuery local(Database());
     QSqlQuery& q = out ? *out : local;
     q.setForwardOnly(true);
+    if (values.isEmpty()) {   // statements without values (DDL among them) are not prepared
+        if (!q.exec(sql)) return Failed(sql, q.lastError().text());
+        return true;
+    }
     if (!q.prepare(sql)) return Failed(sql, q.lastError().text());
     for (const QVariant& v : values)
         q.addBindValue(v);
@@ -231,7 +235,7 @@ bool TOrderDatabase::Exec(const QString& sql, const QVariantList& values, QSqlQu
     return true;
 }
 
-bool TOrderDatabase::Fetch(const QString& sql, const QVariantList& values, TTable& table)
+bool TOrderDatabase::Fetch(const QString& sql, const QVariantList& values, TTable& table, const QStringList& spelling)
 {
     table = {};
     QSqlQuery q(Database());
@@ -239,7 +243,7 @@ bool TOrderDatabase::Fetch(const QString& sql, const QVariantList& values, TTabl
     const QSqlRecord record = q.record();
     QList<int> boolColumns;
     for (int i = 0; i < record.count(); ++i) {
-        table.columns << CanonicalName(record.fieldName(i));
+        table.columns << SpelledAs(spelling, record.fieldName(i));
         if (ContainsName(kBoolColumns, record.fieldName(i))) boolColumns << i;
     }
     const int n = record.count();
@@ -256,18 +260,22 @@ bool TOrderDatabase::Fetch(const QString& sql, const QVariantList& values, TTabl
     return true;
 }
 
-const TTable& TOrderDatabase::OpenList(const QString& sql, const QVariantList& values)
+const TTable& TOrderDatabase::OpenList(const QString& sql, const QVariantList& values, const QStringList& spelling)
 {
-    if (!Fetch(sql, values, FList)) FList = {};
+    if (!Fetch(sql, values, FList, spelling)) FList = {};
     return FList;
 }
 
-QString TOrderDatabase::CanonicalName(const QString& name) const
+const QStringList& TOrderDatabase::SpellingOf(const QString& table) const
 {
-    for (const QStringList* list : {&FOrderColumns, &kClientColumns, &kFitterColumns, &kPrintColumns, &kTemplateColumns})
-        for (const QString& s : *list)
-            if (s.compare(name, Qt::CaseInsensitive) == 0) return s;
-    return name;
+    static const QStringList none;
+    if (table.compare(kOrderitems, Qt::CaseInsensitive) == 0) return FOrderColumns;
+    if (table.compare(kClient, Qt::CaseInsensitive) == 0) return kClientColumns;
+    if (table.compare(kAnpassd, Qt::CaseInsensitive) == 0) return kFitterColumns;
+    if (table.compare(kPrintTable, Qt::CaseInsensitive) == 0 || table.compare(kQryParamPrint, Qt::CaseInsensitive) == 0)
+        return kPrintColumns;
+    if (table.startsWith(kPrintFormat, Qt::CaseInsensitive)) return kTemplateColumns;
+    return none;
 }
 
 QString TOrderDatabase::OrderColumn(const QString& name) const
@@ -309,7 +317,7 @@ bool TOrderDatabase::ConnectOrderDatabase(const TOrderDatabaseSettings& settings
             return false;
     }
     if (!EnsureSchema()) return false;
-    return Fetch(QStringLiteral("select * from Orderitems"), {}, FList);
+    return Fetch(QStringLiteral("select * from Orderitems"), {}, FList, FOrderColumns);
 }
 
 void TOrderDatabase::ReadOrderColumns()
@@ -341,19 +349,20 @@ bool TOrderDatabase::EnsureTable(const QString& table, const QStringList& column
         created = true;
         return Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(", ")));
     }
+    int count = record.count();
     for (const QString& c : columns) {
-        if (record.contains(c) || record.contains(c.toLower())) continue;
         bool present = false;
         for (int i = 0; i < record.count() && !present; ++i)
             present = record.fieldName(i).compare(c, Qt::CaseInsensitive) == 0;
         if (present) continue;
-        if (table == kOrderitems && record.count() >= kMaxOrderItemColumns) {
+        if (table == kOrderitems && count >= kMaxOrderItemColumns) {
             LogToApplication(kLogError, QStringLiteral("Order database: column %1 not added, %2 holds %3 columns")
                                             .arg(c, table)
                                             .arg(kMaxOrderItemColumns));
             continue;
         }
         if (!Exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, definition(c)))) return false;
+        ++count;
         LogToApplication(kLogSystem, QStringLiteral("Order database: column %1 added to %2").arg(c, table));
     }
     return true;
@@ -436,7 +445,8 @@ bool TOrderDatabase::SeedTemplates(const QString& language)
 int TOrderDatabase::LoadClientData()
 {
     TTable t;
-    if (!Fetch(QStringLiteral("SELECT %1 FROM client LIMIT 1").arg(kClientColumns.join(", ")), {}, t)) return -1;
+    if (!Fetch(QStringLiteral("SELECT %1 FROM client LIMIT 1").arg(kClientColumns.join(", ")), {}, t, kClientColumns))
+        return -1;
     FClient = {};
     if (t.size() > 0) {
         QString* fields[] = {&FClient.clientName, &FClient.clientid, &FClient.street, &FClient.city,
@@ -501,7 +511,8 @@ const TTable& TOrderDatabase::ShowOrderList(const QString& column, const QString
         bound = b;
     }
     Exec(QStringLiteral("UPDATE Orderitems SET Aktiv = ? WHERE Aktiv = ?"), {false, true});
-    OpenList(QStringLiteral("SELECT * FROM Orderitems WHERE %1 = ? ORDER BY ID DESC").arg(Quote(name)), {bound});
+    OpenList(QStringLiteral("SELECT * FROM Orderitems WHERE %1 = ? ORDER BY ID DESC").arg(Quote(name)), {bound},
+             FOrderColumns);
     // Newest transmission first. The day is stored as short-date text, so
     // the order comes from the dates it stands for, not from the text.
     const int dateColumn = FList.column(QStringLiteral("generationDate"));
@@ -542,13 +553,13 @@ const TTable& TOrderDatabase::Gridrefresh(const QString& table)
         FList = {};
         return FList;
     }
-    return OpenList(QStringLiteral("SELECT * FROM ") + table);
+    return OpenList(QStringLiteral("SELECT * FROM ") + table, {}, SpellingOf(table));
 }
 
 const TTable& TOrderDatabase::MarkedOpenOrders()
 {
     return OpenList(QStringLiteral("select * from OrderItems where Aktiv = ? and orderItemStatus = ? ORDER BY ID"),
-                    {true, false});
+                    {true, false}, FOrderColumns);
 }
 
 int TOrderDatabase::CountMarkedDoneOrders()
@@ -563,12 +574,12 @@ int TOrderDatabase::CountMarkedDoneOrders()
 const TTable& TOrderDatabase::MarkedDoneOrders()
 {
     return OpenList(QStringLiteral("select * from OrderItems where Aktiv = ? and orderItemStatus = ? ORDER BY ID"),
-                    {true, true});
+                    {true, true}, FOrderColumns);
 }
 
 const TTable& TOrderDatabase::OrderItemById(qint64 id)
 {
-    return OpenList(QStringLiteral("select * from OrderItems where ID = ?"), {id});
+    return OpenList(QStringLiteral("select * from OrderItems where ID = ?"), {id}, FOrderColumns);
 }
 
 bool TOrderDatabase::MarkOrdersSent(QStringList& OrderIDList, const QString& medium)
@@ -670,7 +681,7 @@ QStringList TOrderDatabase::FitterNames()
 {
     TTable t;
     QStringList names;
-    if (!Fetch(QStringLiteral("SELECT Anpasser FROM anpassd"), {}, t)) return names;
+    if (!Fetch(QStringLiteral("SELECT Anpasser FROM anpassd"), {}, t, kFitterColumns)) return names;
     for (const QVariantList& row : t.rows)
         names << row[0].toString();
     return names;
@@ -703,7 +714,7 @@ bool TOrderDatabase::LoadPrintTemplate(const QString& reportLanguage, TemplateLo
     TTable t;
     if (!Fetch(QStringLiteral("SELECT Header, Params1, Params2, Params3, Params4, Params5 FROM %1%2 WHERE %3 LIMIT 1")
                    .arg(kPrintFormat, reportLanguage, where),
-               values, t) ||
+               values, t, kTemplateColumns) ||
         t.size() == 0)
         return false;
     for (int i = 0; i < 6; ++i)
@@ -728,7 +739,7 @@ bool TOrderDatabase::ClearPrintTable()
 
 const TTable& TOrderDatabase::OpenPrintQuery()
 {
-    return OpenList(QStringLiteral("select * from QryParamPrint"));
+    return OpenList(QStringLiteral("select * from QryParamPrint"), {}, kPrintColumns);
 }
 
 // ---------------------------------------------------------------------------

@@ -160,8 +160,10 @@ public:
 
 private:
     bool Exec(const QString& sql, const QVariantList& values = {}, QSqlQuery* out = nullptr);
-    const TTable& OpenList(const QString& sql, const QVariantList& values = {});
-    bool Fetch(const QString& sql, const QVariantList& values, TTable& table);
+    // Column names of a result are spelled as `spelling` has them.
+    const TTable& OpenList(const QString& sql, const QVariantList& values, const QStringList& spelling);
+    bool Fetch(const QString& sql, const QVariantList& values, TTable& table, const QStringList& spelling);
+    const QStringList& SpellingOf(const QString& table) const;
     bool EnsureSchema();
     bool EnsureTable(const QString& table, const QStringList& columns, bool& created);
     bool SeedTemplates(const QString& language);
@@ -169,7 +171,6 @@ private:
     QString Quote(const QString& column) const;
     QString RowIdentity() const;
     QSqlRecord TableRecord(const QString& table) const;
-    QString CanonicalName(const QString& name) const;
     QString OrderColumn(const QString& name) const;   // schema spelling, empty when absent
     bool Failed(const QString& what, const QString& error);
 

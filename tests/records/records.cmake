@@ -10,3 +10,21 @@ add_dependencies(kepo_record_store_tests kepo_records_writer)
 target_compile_definitions(kepo_record_store_tests PRIVATE
   KEPO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
   KEPO_RECORDS_WRITER="$<TARGET_FILE:kepo_records_writer>")
+
+# Order database: one table of cases against SQLite and a throw-away
+# PostgreSQL server, started before the cases and stopped after them.
+string(MD5 _kepo_build_hash "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${_kepo_build_hash}" 0 12 _kepo_build_hash)
+set(KEPO_TEST_PG_DIR "/tmp/kepo-pg-${_kepo_build_hash}")
+add_test(NAME kepo_pg_server_start
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/pg_server.sh start ${KEPO_TEST_PG_DIR})
+add_test(NAME kepo_pg_server_stop
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/pg_server.sh stop ${KEPO_TEST_PG_DIR})
+set_tests_properties(kepo_pg_server_start PROPERTIES FIXTURES_SETUP kepo_pg TIMEOUT 120)
+set_tests_properties(kepo_pg_server_stop PROPERTIES FIXTURES_CLEANUP kepo_pg TIMEOUT 120)
+
+kepo_add_gtest(kepo_order_database_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/order_database_test.cpp
+  LIBS kepo_records
+  FIXTURES kepo_pg)
+target_compile_definitions(kepo_order_database_tests PRIVATE KEPO_TEST_PG_DIR="${KEPO_TEST_PG_DIR}")
