@@ -28,3 +28,9 @@ kepo_add_gtest(kepo_order_database_tests
   LIBS kepo_records
   FIXTURES kepo_pg)
 target_compile_definitions(kepo_order_database_tests PRIVATE KEPO_TEST_PG_DIR="${KEPO_TEST_PG_DIR}")
+
+# The main window's start with both stores (offscreen).
+kepo_add_gtest(kepo_records_window_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/records_window_test.cpp
+  LIBS kepo_workspace_ui kepo_records Qt6::Test)
+target_compile_definitions(kepo_records_window_tests PRIVATE KEPO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
