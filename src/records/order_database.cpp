@@ -109,15 +109,50 @@ int TTable::column(const QString& name) const
     return -1;
 }
 
+void TTable::setLazy(QList<qint64> ids, Loader loader)
+{
+    m_rows.clear();
+    m_pages.clear();
+    m_ids = std::move(ids);
+    m_loader = std::move(loader);
+    m_lazy = true;
+}
+
+const QVariantList* TTable::find(int row) const
+{
+    if (row < 0 || row >= size()) return nullptr;
+    if (!m_lazy) return &m_rows[row];
+    const int page = row / kPageRows;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        QList<QVariantList> rows;
+        const QList<qint64> ids = m_ids.mid(page * kPageRows, kPageRows);
+        if (!m_loader || !m_loader(ids, rows) || rows.size() != ids.size()) return nullptr;
+        it = m_pages.insert(page, std::move(rows));
+    }
+    return &(*it)[row % kPageRows];
+}
+
+QVariant TTable::value(int row, int column) const
+{
+    const QVariantList* r = find(row);
+    return r && column >= 0 && column < r->size() ? r->at(column) : QVariant();
+}
+
 QVariant TTable::value(int row, const QString& name) const
 {
-    const int c = column(name);
-    return c < 0 || row < 0 || row >= rows.size() ? QVariant() : rows[row][c];
+    return value(row, column(name));
 }
 
 QString TTable::text(int row, const QString& name) const
 {
     return value(row, name).toString();
+}
+
+QVariantList TTable::row(int row) const
+{
+    const QVariantList* r = find(row);
+    return r ? *r : QVariantList();
 }
 
 // ---------------------------------------------------------------------------
@@ -254,7 +289,7 @@ bool TOrderDatabase::Fetch(const QString& sql, const QVariantList& values, TTabl
             row.append(q.value(i));
         for (int i : boolColumns)
             if (!row[i].isNull()) row[i] = row[i].toBool();
-        table.rows.append(std::move(row));
+        table.appendRow(std::move(row));
     }
     if (q.lastError().isValid()) return Failed(sql, q.lastError().text());
     return true;
@@ -453,7 +488,7 @@ int TOrderDatabase::LoadClientData()
                              &FClient.isoCountryCode, &FClient.zip, &FClient.fax, &FClient.phone,
                              &FClient.responsemail};
         for (int i = 0; i < kClientColumns.size(); ++i)
-            *fields[i] = t.rows[0][i].toString();
+            *fields[i] = t.value(0, i).toString();
     }
     if (!FClient.clientName.isEmpty()) return 0;
     return FClient.clientid.isEmpty() ? 3 : 2;
@@ -511,39 +546,58 @@ const TTable& TOrderDatabase::ShowOrderList(const QString& column, const QString
         bound = b;
     }
     Exec(QStringLiteral("UPDATE Orderitems SET Aktiv = ? WHERE Aktiv = ?"), {false, true});
-    OpenList(QStringLiteral("SELECT * FROM Orderitems WHERE %1 = ? ORDER BY ID DESC").arg(Quote(name)), {bound},
-             FOrderColumns);
+    FList = {};
+    TTable keys;
+    if (!Fetch(QStringLiteral("SELECT ID, generationDate FROM Orderitems WHERE %1 = ? ORDER BY ID DESC").arg(Quote(name)),
+               {bound}, keys, {}))
+        return FList;
     // Newest transmission first. The day is stored as short-date text, so
     // the order comes from the dates it stands for, not from the text.
-    const int dateColumn = FList.column(QStringLiteral("generationDate"));
-    if (dateColumn >= 0) {
-        QHash<QString, qint64> days;
-        auto day = [&days](const QString& text) {
-            if (text.isEmpty()) return qint64(-1);
-            auto it = days.find(text);
-            if (it == days.end()) {
-                const QDate d = ParseShortDateText(text);
-                it = days.insert(text, d.isValid() ? d.toJulianDay() : qint64(0));
-            }
-            return *it;
-        };
-        std::vector<std::pair<qint64, int>> keys;
-        keys.reserve(FList.rows.size());
-        bool sorted = true;
-        for (int i = 0; i < FList.rows.size(); ++i) {
-            keys.emplace_back(day(FList.rows[i][dateColumn].toString()), i);
-            if (i > 0 && keys[i].first > keys[i - 1].first) sorted = false;
+    QHash<QString, qint64> days;
+    auto day = [&days](const QString& text) {
+        if (text.isEmpty()) return qint64(-1);
+        auto it = days.find(text);
+        if (it == days.end()) {
+            const QDate d = ParseShortDateText(text);
+            it = days.insert(text, d.isValid() ? d.toJulianDay() : qint64(0));
         }
-        if (!sorted) {
-            std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-            QList<QVariantList> rows;
-            rows.reserve(FList.rows.size());
-            for (const auto& k : keys)
-                rows.append(std::move(FList.rows[k.second]));
-            FList.rows = std::move(rows);
-        }
-    }
+        return *it;
+    };
+    std::vector<std::pair<qint64, qint64>> order;   // day, ID
+    order.reserve(keys.size());
+    for (int r = 0; r < keys.size(); ++r)
+        order.emplace_back(day(keys.value(r, 1).toString()), keys.value(r, 0).toLongLong());
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<qint64> ids;
+    ids.reserve(qsizetype(order.size()));
+    for (const auto& o : order)
+        ids.append(o.second);
+    FList.columns = FOrderColumns;
+    FList.setLazy(std::move(ids), [this](const QList<qint64>& ids, QList<QVariantList>& rows) { return LoadRows(ids, rows); });
     return FList;
+}
+
+bool TOrderDatabase::LoadRows(const QList<qint64>& ids, QList<QVariantList>& rows)
+{
+    QStringList marks;
+    QVariantList values;
+    for (qint64 id : ids) {
+        marks << QStringLiteral("?");
+        values << id;
+    }
+    TTable t;
+    if (!Fetch(QStringLiteral("SELECT * FROM Orderitems WHERE ID IN (%1)").arg(marks.join(',')), values, t, FOrderColumns))
+        return false;
+    const int idColumn = t.column(QStringLiteral("ID"));
+    QHash<qint64, int> at;
+    for (int r = 0; r < t.size(); ++r)
+        at.insert(t.value(r, idColumn).toLongLong(), r);
+    rows.clear();
+    for (qint64 id : ids) {
+        const int r = at.value(id, -1);
+        rows.append(r >= 0 ? t.row(r) : QVariantList(FOrderColumns.size()));
+    }
+    return true;
 }
 
 const TTable& TOrderDatabase::Gridrefresh(const QString& table)
@@ -601,6 +655,7 @@ bool TOrderDatabase::MarkOrdersSent(QStringList& OrderIDList, const QString& med
         }
     }
     OrderIDList.clear();
+    FList.DropCache();
     return failed;
 }
 
@@ -644,6 +699,7 @@ bool TOrderDatabase::SetOrderItemColumns(qint64 id, const QList<QPair<QString, Q
     for (const QString& n : names)
         sets << Quote(n) + QStringLiteral(" = ?");
     values << id;
+    FList.DropCache();   // the list shows the row as it is now
     return Exec(QStringLiteral("UPDATE Orderitems SET %1 WHERE ID = ?").arg(sets.join(", ")), values);
 }
 
@@ -654,11 +710,13 @@ bool TOrderDatabase::SetOrderItemField(qint64 id, const QString& column, const Q
 
 bool TOrderDatabase::SetMark(qint64 id, bool marked)
 {
+    FList.DropCache();
     return Exec(QStringLiteral("UPDATE Orderitems SET Aktiv = ? WHERE ID = ?"), {marked, id});
 }
 
 bool TOrderDatabase::DeleteOrderItem(qint64 id)
 {
+    FList.DropCache();
     return Exec(QStringLiteral("DELETE FROM Orderitems WHERE ID = ?"), {id});
 }
 
@@ -682,8 +740,8 @@ QStringList TOrderDatabase::FitterNames()
     TTable t;
     QStringList names;
     if (!Fetch(QStringLiteral("SELECT Anpasser FROM anpassd"), {}, t, kFitterColumns)) return names;
-    for (const QVariantList& row : t.rows)
-        names << row[0].toString();
+    for (int r = 0; r < t.size(); ++r)
+        names << t.value(r, 0).toString();
     return names;
 }
 
@@ -718,7 +776,7 @@ bool TOrderDatabase::LoadPrintTemplate(const QString& reportLanguage, TemplateLo
         t.size() == 0)
         return false;
     for (int i = 0; i < 6; ++i)
-        if (const QString text = t.rows[0][i].toString(); !text.isEmpty()) texts.texts[i] = text;
+        if (const QString text = t.value(0, i).toString(); !text.isEmpty()) texts.texts[i] = text;
     return true;
 }
 

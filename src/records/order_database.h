@@ -14,6 +14,7 @@
 // (ListCursor()); row operations name the row by its `ID`.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -23,6 +24,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 
 namespace kepo {
 
@@ -47,15 +49,38 @@ struct TOrderDatabaseSettings {
     QString Description() const;
 };
 
-// Rows of a query, with the columns named as the schema spells them.
-struct TTable {
-    QStringList columns;
-    QList<QVariantList> rows;
+// Rows of a query, with the columns named as the schema spells them. A
+// table is either filled at once or, for the order list, knows only the row
+// IDs in their order and reads the rows page by page when they are asked for
+// (a page again after DropCache()).
+class TTable {
+public:
+    // Reads the rows of the given IDs, in that order (an ID without a row
+    // gives a row of null values).
+    using Loader = std::function<bool(const QList<qint64>& ids, QList<QVariantList>& rows)>;
 
+    QStringList columns;
+
+    int size() const { return int(m_lazy ? m_ids.size() : m_rows.size()); }
     int column(const QString& name) const;   // ignoring case; -1 when absent
+    QVariant value(int row, int column) const;
     QVariant value(int row, const QString& name) const;
     QString text(int row, const QString& name) const;
-    int size() const { return int(rows.size()); }
+    QVariantList row(int row) const;
+
+    void appendRow(QVariantList row) { m_rows.append(std::move(row)); }
+    void setLazy(QList<qint64> ids, Loader loader);
+    void DropCache() const { m_pages.clear(); }
+    static constexpr int kPageRows = 200;
+
+private:
+    const QVariantList* find(int row) const;
+
+    QList<QVariantList> m_rows;
+    bool m_lazy = false;
+    QList<qint64> m_ids;
+    Loader m_loader;
+    mutable QHash<int, QList<QVariantList>> m_pages;
 };
 
 // Table `client`: the practice's master data.
@@ -110,6 +135,7 @@ public:
     int CountMarkedDoneOrders();   // -1 on error
     const TTable& MarkedDoneOrders();
     const TTable& OrderItemById(qint64 id);
+    // The list cursor: what the last list operation opened.
     const TTable& ListCursor() const { return FList; }
 
     // Marks the rows of OrderIDList as transmitted by `medium` ("Fax",
@@ -164,6 +190,7 @@ private:
     const TTable& OpenList(const QString& sql, const QVariantList& values, const QStringList& spelling);
     bool Fetch(const QString& sql, const QVariantList& values, TTable& table, const QStringList& spelling);
     const QStringList& SpellingOf(const QString& table) const;
+    bool LoadRows(const QList<qint64>& ids, QList<QVariantList>& rows);
     bool EnsureSchema();
     bool EnsureTable(const QString& table, const QStringList& columns, bool& created);
     bool SeedTemplates(const QString& language);

@@ -44,8 +44,11 @@ protected:
     }
     void TearDown() override
     {
-        if (GetParam() == Engine::PostgreSQL && db.IsConnected())
-            QSqlQuery(db.Database()).exec("DROP SCHEMA " + schema + " CASCADE");
+        if (GetParam() == Engine::PostgreSQL && db.IsConnected()) {
+            QSqlQuery q(db.Database());
+            q.exec("SET client_min_messages TO warning");
+            q.exec("DROP SCHEMA " + schema + " CASCADE");
+        }
         db.Disconnect();
     }
     TOrderDatabaseSettings Settings() const { return SettingsFor(GetParam(), dir.path(), schema); }
@@ -219,6 +222,25 @@ TEST_P(OrderDatabaseTest, ShowingTheListClearsAllMarksAndPutsTheNewestTransmissi
 
     EXPECT_EQ(db.ShowOrderList("NoColumn", "1").size(), 0);
     EXPECT_EQ(db.ShowOrderList("orderItemStatus", "maybe").size(), 0);
+}
+
+TEST_P(OrderDatabaseTest, LongListIsReadPageByPageAndShowsEdits)
+{
+    const int n = 2 * TTable::kPageRows + 50;
+    QList<qint64> ids;
+    ASSERT_TRUE(db.Database().transaction());
+    for (int i = 0; i < n; ++i) ids << Insert(QStringLiteral("row %1").arg(i));
+    ASSERT_TRUE(db.Database().commit());
+    const TTable& list = db.ShowOrderList("orderItemStatus", "false");
+    ASSERT_EQ(list.size(), n);
+    for (int r : {0, TTable::kPageRows - 1, TTable::kPageRows, n - 1})
+        EXPECT_EQ(list.text(r, "referenceName"), QStringLiteral("row %1").arg(n - 1 - r)) << r;   // newest first
+    EXPECT_EQ(list.value(n, "referenceName"), QVariant());
+    ASSERT_TRUE(db.SetOrderItemField(ids[n - 1 - TTable::kPageRows], "Notice", "edited"));
+    EXPECT_EQ(list.text(TTable::kPageRows, "Notice"), "edited");
+    ASSERT_TRUE(db.DeleteOrderItem(ids[n - 1]));
+    EXPECT_EQ(list.value(0, "ID"), QVariant());   // gone since it was listed
+    EXPECT_EQ(list.row(1).size(), list.columns.size());
 }
 
 TEST_P(OrderDatabaseTest, SelectionQueriesFollowTheMarks)
