@@ -291,7 +291,7 @@ bool TKepoDM1::LoadFromDisk(TDataPacket& data, QHash<QString, int>& index, QStri
 bool TKepoDM1::Open()
 {
     if (FOpen) return true;
-    if (FUnreadable) return false;
+    if (FUnreadable || FDataBaseName.isEmpty()) return false;
     QString error;
     if (!LoadFromDisk(FData, FIndex, error)) {
         CloseDataset();

@@ -238,19 +238,18 @@ bool TOrderDatabase::Failed(const QString& what, const QString& error)
 QString TOrderDatabase::Quote(const QString& column) const
 {
     // PostgreSQL folds unquoted names to lower case; the quoted form must match that.
-    return '"' + (FSettings.engine == TOrderDatabaseSettings::Engine::PostgreSQL ? column.toLower() : column) + '"';
+    return '"' + (IsPostgres() ? column.toLower() : column) + '"';
 }
 
 QSqlRecord TOrderDatabase::TableRecord(const QString& table) const
 {
     // Columns of a table or view on the search path; empty when there is none.
-    const bool pg = FSettings.engine == TOrderDatabaseSettings::Engine::PostgreSQL;
-    return Database().record(pg ? table.toLower() : table);
+    return Database().record(IsPostgres() ? table.toLower() : table);
 }
 
 QString TOrderDatabase::RowIdentity() const
 {
-    return FSettings.engine == TOrderDatabaseSettings::Engine::PostgreSQL ? QStringLiteral("ctid") : QStringLiteral("rowid");
+    return IsPostgres() ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
 bool TOrderDatabase::Exec(const QString& sql, const QVariantList& values, QSqlQuery* out)
@@ -345,14 +344,28 @@ bool TOrderDatabase::ConnectOrderDatabase(const TOrderDatabaseSettings& settings
         db.setDatabaseName(settings.sqliteFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
-    if (!db.open()) return Failed(QStringLiteral("connect"), db.lastError().text());
+    if (!db.open()) {
+        Failed(QStringLiteral("connect"), db.lastError().text());
+        db = QSqlDatabase();
+        Disconnect();
+        return false;
+    }
     if (pg && !settings.schema.isEmpty()) {
         if (!Exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + settings.schema) ||
-            !Exec(QStringLiteral("SET search_path TO ") + settings.schema))
+            !Exec(QStringLiteral("SET search_path TO ") + settings.schema)) {
+            db = QSqlDatabase();
+            Disconnect();
             return false;
+        }
     }
-    if (!EnsureSchema()) return false;
-    return Fetch(QStringLiteral("select * from Orderitems"), {}, FList, FOrderColumns);
+    if (!EnsureSchema() || !OpenOrderList(QString(), {}, false)) {
+        const QString error = FLastError;
+        db = QSqlDatabase();
+        Disconnect();
+        FLastError = error;
+        return false;
+    }
+    return true;
 }
 
 void TOrderDatabase::ReadOrderColumns()
@@ -366,7 +379,7 @@ void TOrderDatabase::ReadOrderColumns()
 
 bool TOrderDatabase::EnsureTable(const QString& table, const QStringList& columns, bool& created)
 {
-    const bool pg = FSettings.engine == TOrderDatabaseSettings::Engine::PostgreSQL;
+    const bool pg = IsPostgres();
     created = false;
     const QSqlRecord record = TableRecord(table);
     auto definition = [&](const QString& column) {
@@ -430,7 +443,7 @@ bool TOrderDatabase::EnsureSchema()
         ok = EnsureTable(kPrintFormat + language, kTemplateColumns, created) && (!created || SeedTemplates(language));
     }
     if (ok) {
-        const bool pg = FSettings.engine == TOrderDatabaseSettings::Engine::PostgreSQL;
+        const bool pg = IsPostgres();
         if (TableRecord(kQryParamPrint).isEmpty()) {
             QStringList columns;
             for (const QString& c : kPrintColumns)
@@ -546,13 +559,20 @@ const TTable& TOrderDatabase::ShowOrderList(const QString& column, const QString
         bound = b;
     }
     Exec(QStringLiteral("UPDATE Orderitems SET Aktiv = ? WHERE Aktiv = ?"), {false, true});
+    OpenOrderList(QStringLiteral("WHERE %1 = ?").arg(Quote(name)), {bound}, true);
+    return FList;
+}
+
+bool TOrderDatabase::OpenOrderList(const QString& where, const QVariantList& values, bool newestTransmissionFirst)
+{
     FList = {};
     TTable keys;
-    if (!Fetch(QStringLiteral("SELECT ID, generationDate FROM Orderitems WHERE %1 = ? ORDER BY ID DESC").arg(Quote(name)),
-               {bound}, keys, {}))
-        return FList;
-    // Newest transmission first. The day is stored as short-date text, so
-    // the order comes from the dates it stands for, not from the text.
+    if (!Fetch(QStringLiteral("SELECT ID, generationDate FROM Orderitems %1 ORDER BY ID %2")
+                   .arg(where, newestTransmissionFirst ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+               values, keys, {}))
+        return false;
+    // The day is stored as short-date text, so the order comes from the
+    // dates it stands for, not from the text.
     QHash<QString, qint64> days;
     auto day = [&days](const QString& text) {
         if (text.isEmpty()) return qint64(-1);
@@ -566,7 +586,7 @@ const TTable& TOrderDatabase::ShowOrderList(const QString& column, const QString
     std::vector<std::pair<qint64, qint64>> order;   // day, ID
     order.reserve(keys.size());
     for (int r = 0; r < keys.size(); ++r)
-        order.emplace_back(day(keys.value(r, 1).toString()), keys.value(r, 0).toLongLong());
+        order.emplace_back(newestTransmissionFirst ? day(keys.value(r, 1).toString()) : 0, keys.value(r, 0).toLongLong());
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     QList<qint64> ids;
     ids.reserve(qsizetype(order.size()));
@@ -574,7 +594,7 @@ const TTable& TOrderDatabase::ShowOrderList(const QString& column, const QString
         ids.append(o.second);
     FList.columns = FOrderColumns;
     FList.setLazy(std::move(ids), [this](const QList<qint64>& ids, QList<QVariantList>& rows) { return LoadRows(ids, rows); });
-    return FList;
+    return true;
 }
 
 bool TOrderDatabase::LoadRows(const QList<qint64>& ids, QList<QVariantList>& rows)
@@ -662,7 +682,7 @@ bool TOrderDatabase::MarkOrdersSent(QStringList& OrderIDList, const QString& med
 qint64 TOrderDatabase::InsertOrderItem(const QString& user, const QString& dateTime, const QString& clientId,
                                        const QString& referenceName, const QString& deliveryType)
 {
-    const bool pg = FSettings.engine == TOrderDatabaseSettings::Engine::PostgreSQL;
+    const bool pg = IsPostgres();
     QSqlQuery q(Database());
     const QString sql = QStringLiteral("INSERT INTO Orderitems (ImUser, ImDate, ClientId, referenceName, DELIVERYTYPE) "
                                        "VALUES (?, ?, ?, ?, ?)") +

@@ -190,6 +190,8 @@ private:
     const TTable& OpenList(const QString& sql, const QVariantList& values, const QStringList& spelling);
     bool Fetch(const QString& sql, const QVariantList& values, TTable& table, const QStringList& spelling);
     const QStringList& SpellingOf(const QString& table) const;
+    // The list cursor on the order rows of a WHERE clause, read page by page.
+    bool OpenOrderList(const QString& where, const QVariantList& values, bool newestTransmissionFirst);
     bool LoadRows(const QList<qint64>& ids, QList<QVariantList>& rows);
     bool EnsureSchema();
     bool EnsureTable(const QString& table, const QStringList& columns, bool& created);
@@ -197,6 +199,7 @@ private:
     void ReadOrderColumns();
     QString Quote(const QString& column) const;
     QString RowIdentity() const;
+    bool IsPostgres() const { return FSettings.engine == TOrderDatabaseSettings::Engine::PostgreSQL; }
     QSqlRecord TableRecord(const QString& table) const;
     QString OrderColumn(const QString& name) const;   // schema spelling, empty when absent
     bool Failed(const QString& what, const QString& error);
