@@ -266,6 +266,15 @@ struct DamageCase {
     bool journal = false;   // damage a journal line instead of the file
 };
 
+// The fixture with one text replaced.
+std::function<QByteArray(const QByteArray&)> Replacing(const char* from, const char* to)
+{
+    return [from, to](const QByteArray& b) {
+        QByteArray c = b;
+        return c.replace(from, to);
+    };
+}
+
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableStoreTest : public ::testing::TestWithParam<DamageCase>, public test::RecordsFixture {};
@@ -310,26 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Truncated", [](const QByteArray& b) { return b.left(b.size() * 2 / 3); }},
         DamageCase{"NotXml", [](const QByteArray&) { return QByteArray("PK\x03\x04 binary \x01\x02 not xml"); }},
         DamageCase{"EmptyFile", [](const QByteArray&) { return QByteArray(); }},
-        DamageCase{"FieldMissing",
-                   [](const QByteArray& b) {
-                       QByteArray c = b;
-                       return c.replace("<FIELD attrname=\"auge\" fieldtype=\"string\" WIDTH=\"20\"/>", "");
-                   }},
-        DamageCase{"FieldOfOtherType",
-                   [](const QByteArray& b) {
-                       QByteArray c = b;
-                       return c.replace("attrname=\"acl_r0\" fieldtype=\"r8\"", "attrname=\"acl_r0\" fieldtype=\"string\" WIDTH=\"9\"");
-                   }},
-        DamageCase{"UnknownFieldInRow",
-                   [](const QByteArray& b) {
-                       QByteArray c = b;
-                       return c.replace("status=\"20\"", "status=\"20\" colour=\"red\"");
-                   }},
-        DamageCase{"BadNumber",
-                   [](const QByteArray& b) {
-                       QByteArray c = b;
-                       return c.replace("acl_r0=\"7.8\"", "acl_r0=\"7,8mm\"");
-                   }},
+        DamageCase{"FieldMissing", Replacing("<FIELD attrname=\"auge\" fieldtype=\"string\" WIDTH=\"20\"/>", "")},
+        DamageCase{"FieldOfOtherType", Replacing("attrname=\"acl_r0\" fieldtype=\"r8\"",
+                                                 "attrname=\"acl_r0\" fieldtype=\"string\" WIDTH=\"9\"")},
+        DamageCase{"UnknownFieldInRow", Replacing("status=\"20\"", "status=\"20\" colour=\"red\"")},
+        DamageCase{"BadNumber", Replacing("acl_r0=\"7.8\"", "acl_r0=\"7,8mm\"")},
         DamageCase{"OtherXml", [](const QByteArray&) { return QByteArray("<?xml version=\"1.0\"?><html><body/></html>"); }},
         DamageCase{"DamagedJournalLine",
                    [](const QByteArray&) { return QByteArray("<ROW key=\"A|||||\" status=\"10\"/>\n<ROW key=\"B\" st\x01\n"); },

@@ -9,6 +9,7 @@
 #include "records/order_database.h"
 #include "workspace/ui/main_window.h"
 #include "workspace/ui/nav_bar.h"
+#include "records_test_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,13 +36,6 @@ QApplication& App()
     return *app;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 class RecordsWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,7 +57,7 @@ protected:
     }
     void WriteSettings(const QByteArray& extra)
     {
-        WriteFile(dir.filePath("KEPO.INI"),
+        test::WriteAll(dir.filePath("KEPO.INI"),
                   "[PATH]\r\nDATABASE=\\DATA\r\n[PARAMETER]\r\nInternetAccess=0\r\n[TEMPLATEID]\r\nr0=BaseCurve\r\n" + extra);
     }
     TFormLT& Open()
