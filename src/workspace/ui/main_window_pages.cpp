@@ -44,7 +44,7 @@ QGridLayout* PanelGrid(QWidget* panel)
     return g;
 }
 
-constexpr int kQuadrantLabelWidth = 96;
+constexpr int kQuadrantLabelWidth = 108;
 constexpr int kQuadrantFieldWidth = 56;
 
 // One row of the PORLEN quadrant table: caption, then per quadrant a field
@@ -54,7 +54,7 @@ void QuadrantRow(QGridLayout* g, int row, const QString& captionName, const QStr
 {
     QWidget* parent = g->parentWidget();
     auto* l = MakeLabel(parent, captionName, caption);
-    l->setFixedWidth(kQuadrantLabelWidth);
+    l->setMinimumWidth(kQuadrantLabelWidth);
     g->addWidget(l, row, 0);
     for (int q = 0; q < 4; ++q) {
         auto* e = new QLineEdit(parent);
@@ -424,6 +424,7 @@ QWidget* TFormLT::BuildPorlenPage()
         QuadrantRow(lg, 1, "LblLift" + sx, "Abhebung :",
                     [sub](int q) { return PorlenQuadrantName("EditLift", q, sub); }, false);
         auto* widthLabel = MakeLabel(lift, "LblEditBandWidth" + sx, "Bandbreite :");
+        widthLabel->setMinimumWidth(kQuadrantLabelWidth);
         lg->addWidget(widthLabel, 2, 0);
         auto* width = new QLineEdit(lift);
         width->setObjectName("EditBandWidth" + sx);
