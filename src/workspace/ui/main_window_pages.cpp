@@ -40,7 +40,7 @@ QGridLayout* PanelGrid(QWidget* panel)
     auto* g = new QGridLayout(panel);
     g->setContentsMargins(0, 0, 0, 0);
     g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
+    g->setVerticalSpacing(2);
     return g;
 }
 
@@ -396,8 +396,9 @@ QWidget* TFormLT::BuildPorlenPage()
         QGridLayout* qg = nullptr;
         QGroupBox* quadrants = FieldBox(p, "GroupQuadrants" + sx, "Quadranten", &qg);
         qg->setColumnStretch(12, 0);
+        qg->setContentsMargins(10, 4, 10, 4);
         auto* ql = new QVBoxLayout;
-        ql->setSpacing(3);
+        ql->setSpacing(2);
         QWidget* header = Panel(p, "PanelAngles" + sx);
         QGridLayout* hg = PanelGrid(header);
         hg->setColumnMinimumWidth(0, kQuadrantLabelWidth);
