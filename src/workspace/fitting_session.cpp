@@ -133,16 +133,16 @@ void TFittingSession::ReadSoftStoredValues()
         const int status = f[7].trimmed().toInt(&ok);
         FState.status = ok ? status : 0;
     }
-    PutSoftFieldsIntoView();
+    PutSoftFieldsIntoView(FView);
 }
 
-void TFittingSession::PutSoftFieldsIntoView()
+void TFittingSession::PutSoftFieldsIntoView(TPageView& v)
 {
-    Text(FView, "Editconforad", Q(FControls.Editconforad));
-    Text(FView, "Editconfodm", Q(FControls.Editconfodm));
-    Text(FView, "Editconfd0", Q(FControls.Editconfd0));
-    Item(FView, "RadioGroupCSProfil", FControls.RadioGroupCSProfil);
-    FView.softProfilePicture =
+    Text(v, "Editconforad", Q(FControls.Editconforad));
+    Text(v, "Editconfodm", Q(FControls.Editconfodm));
+    Text(v, "Editconfd0", Q(FControls.Editconfd0));
+    Item(v, "RadioGroupCSProfil", FControls.RadioGroupCSProfil);
+    v.softProfilePicture =
         FSettings.templatePath + "T-ARC_" + QString::number(FControls.RadioGroupCSProfil) + ".bmp";
 }
 
