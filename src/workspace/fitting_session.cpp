@@ -376,7 +376,10 @@ void TFittingSession::PageContChange(int page, bool fromNavBar)
         m.dg = kDgFromIris;
         T.dg = kDgFromIris;
         ProposeRigidLens(ra, m, kProposeFull, s.seite, false);
-        if (!s.vis[2]) SollantaBaseCurve(true);
+        // The radius was just proposed anew, so the Sollanta base curve
+        // applies again, also when the page was shown before (vis[2] set).
+        s.vis[2] = false;
+        SollantaBaseCurve(true);
         break;
     case kFamilyPorlen:
         T.QuadrantRadius(1, 1) = -2.0;
