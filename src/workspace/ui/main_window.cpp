@@ -542,12 +542,6 @@ void TFormLT::CloseFittingRecordStore()
     // fitting-record store: close it here when open
 }
 
-void TFormLT::PageContChange(QObject* sender)
-{
-    FSession->PageContChange(PageCont->currentIndex(), sender == OutlookBar);
-    ApplyView(FSession->View());
-}
-
 void TFormLT::ShowParameterListWindow()
 {
     // contour exchange: fill the parameter list and show its window here
