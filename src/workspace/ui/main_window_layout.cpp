@@ -1,6 +1,8 @@
 // Layout of TFormLT: regions, navigation bar, top sheets and pages.
 #include "workspace/ui/main_window.h"
 
+#include "localization/texts.h"
+#include "workspace/ui/layout_helpers.h"
 #include "workspace/ui/main_window_widgets.h"
 #include "workspace/ui/nav_bar.h"
 
@@ -20,99 +22,7 @@ namespace kepo {
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-// The part of an edit's name after its "Edit" prefix ("MEditr0" -> "r0").
-QString FieldStem(const QString& editName)
-{
-    const qsizetype i = editName.indexOf("dit", 0, Qt::CaseInsensitive);
-    return i >= 0 ? editName.mid(i + 3) : editName;
-}
-
-// One value row: caption label, field, spin button, unit.
-QLineEdit* AddField(QGridLayout* grid, int row, int col, const QString& editName, const QString& caption,
-                    const QString& unit = QString(), bool spin = true, const QString& spinName = QString())
-{
-    QWidget* parent = grid->parentWidget();
-    auto* label = MakeLabel(parent, "Lbl" + editName, caption);
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(editName);
-    edit->setFixedWidth(66);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setBuddy(edit);
-    grid->addWidget(label, row, col * 4);
-    grid->addWidget(edit, row, col * 4 + 1);
-    if (spin) grid->addWidget(new TSpinButton(spinName.isEmpty() ? "SpinButt" + FieldStem(editName) : spinName, parent),
-                              row, col * 4 + 2);
-    if (!unit.isEmpty()) grid->addWidget(MakeLabel(parent, "LblUnit" + editName, unit), row, col * 4 + 3);
-    return edit;
-}
-
-QGridLayout* FieldGrid(QWidget* parent)
-{
-    auto* g = new QGridLayout(parent);
-    g->setContentsMargins(12, 10, 12, 10);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(5);
-    for (int unitColumn : {3, 7, 11}) g->setColumnMinimumWidth(unitColumn, 34);
-    g->setColumnStretch(12, 1);
-    return g;
-}
-
-QGroupBox* FieldBox(QWidget* parent, const QString& name, const QString& caption, QGridLayout** grid)
-{
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    *grid = FieldGrid(box);
-    return box;
-}
-
-// A layout that fills its widget edge to edge.
-template <class Layout>
-Layout* FlushLayout(QWidget* widget)
-{
-    auto* layout = new Layout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
-
-QWidget* Sheet(const QString& name, const QString& caption)
-{
-    auto* w = new QWidget;
-    w->setObjectName(name);
-    if (!caption.isEmpty()) w->setProperty("caption", caption);   // sheet caption, localizable
-    return w;
-}
-
-QStackedWidget* InnerPages(QWidget* parent, const QString& name)
-{
-    auto* s = new QStackedWidget(parent);
-    s->setObjectName(name);
-    return s;
-}
-
-QLabel* WarningLabel(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = MakeLabel(parent, name, caption);
-    l->setProperty("kepoWarning", true);
-    l->hide();
-    return l;
-}
-
-QLabel* TitleLabel(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = MakeLabel(parent, name, caption);
-    l->setProperty("kepoTitle", true);
-    l->setMinimumWidth(150);
-    return l;
-}
-
-QPixmap LogoPixmap(int w, int h)
+QPixmap LogoPixmap(int w, int h, const QString& subtitle)
 {
     QPixmap pm(w, h);
     pm.fill(Qt::transparent);
@@ -139,7 +49,7 @@ QPixmap LogoPixmap(int w, int h)
     f.setPixelSize(int(h * 0.17));
     p.setFont(f);
     p.setPen(QColor(0x44618a));
-    p.drawText(QRectF(h * 1.02, h * 0.62, w - h, h * 0.3), Qt::AlignLeft | Qt::AlignTop, "Anpassmodul");
+    p.drawText(QRectF(h * 1.02, h * 0.62, w - h, h * 0.3), Qt::AlignLeft | Qt::AlignTop, subtitle);
     return pm;
 }
 
@@ -196,7 +106,7 @@ void TFormLT::BuildTopPanel()
     l->setSpacing(10);
 
     PicturePanel = MakeLabel(TopPanel, "PicturePanel", QString());
-    PicturePanel->setPixmap(LogoPixmap(170, 54));
+    DrawLogo();
     PicturePanel->setFixedWidth(172);
     l->addWidget(PicturePanel);
 
@@ -210,6 +120,17 @@ void TFormLT::BuildTopPanel()
     InfoPanel->setProperty("kepoInfo", true);
     InfoPanel->setAlignment(Qt::AlignCenter);
     l->addWidget(InfoPanel, 1);
+
+    HandOverPanel = MakeLabel(TopPanel, "HandOverPanel", QString());
+    HandOverPanel->setProperty("kepoHandOver", true);
+    HandOverPanel->setMinimumWidth(280);
+    HandOverPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->addWidget(HandOverPanel);
+}
+
+void TFormLT::DrawLogo()
+{
+    PicturePanel->setPixmap(LogoPixmap(170, 54, Misc("Anpassmodul", "_Label_LogoSubtitle")));
 }
 
 void TFormLT::BuildNavBar()
@@ -219,13 +140,13 @@ void TFormLT::BuildNavBar()
     OutlookBar->setFixedWidth(168);
     using G = TNavButton::Glyph;
     const int lenses = OutlookBar->addPage("Contactlinsen");
-    OutlookBar->addButton(lenses, "VANTO", 0, G::Lens);
-    OutlookBar->addButton(lenses, "TELK", 1, G::Lens);
-    OutlookBar->addButton(lenses, "ZU1 - ZU4", 2, G::Lens);
-    OutlookBar->addButton(lenses, "KERATOKONUS", 3, G::Lens);
-    OutlookBar->addButton(lenses, "SOLLANTA", 4, G::Lens);
-    OutlookBar->addButton(lenses, "PORLEN", 5, G::Lens);
-    OutlookBar->addButton(lenses, "noxFlat", 6, G::Lens);
+    OutlookBar->addButton(lenses, "VANTO", 0, G::Vanto);
+    OutlookBar->addButton(lenses, "TELK", 1, G::Telk);
+    OutlookBar->addButton(lenses, "ZU1 - ZU4", 2, G::Zu);
+    OutlookBar->addButton(lenses, "KERATOKONUS", 3, G::Keratoconus);
+    OutlookBar->addButton(lenses, "SOLLANTA", 4, G::Sollanta);
+    OutlookBar->addButton(lenses, "PORLEN", 5, G::Porlen);
+    OutlookBar->addButton(lenses, "noxFlat", 6, G::NoxFlat);
     OutlookBar->addButton(lenses, "Weiche Linse", 7, G::SoftLens);
     const int orders = OutlookBar->addPage("Bestellungen");
     OutlookBar->addButton(orders, "Bestellliste", 0, G::Orders);
@@ -280,7 +201,7 @@ void TFormLT::BuildStatusBar()
     StatusBar = new TStatusBar("StatusBar", this);
     TStatusBar::Panel fitter;
     fitter.text = "Anpasser :";
-    fitter.width = 70;
+    fitter.width = 84;
     fitter.bold = true;
     fitter.background = QColor(Qt::red);
     fitter.textColor = QColor(0x000080);   // navy
@@ -290,6 +211,7 @@ void TFormLT::BuildStatusBar()
     StatusBar->addPanel(name);
     TStatusBar::Panel parent;
     parent.width = 700;
+    parent.stretch = true;
     parent.alignment = Qt::AlignHCenter;
     parent.bold = true;
     parent.background = QColor(0xfff4c2);
@@ -405,406 +327,6 @@ QWidget* TFormLT::BuildPlaceholderPage(const QString& name, const QString& capti
     if (!text.isEmpty()) l->addWidget(TitleLabel(s, "Lbl" + name, text));
     l->addStretch(1);
     return s;
-}
-
-QWidget* TFormLT::BuildVantoPage()
-{
-    VANTOSheet = Sheet("VANTOSheet", "VANTO");
-    auto* l = new QHBoxLayout(VANTOSheet);
-    l->setContentsMargins(12, 10, 12, 10);
-    VantoPageControl = InnerPages(VANTOSheet, "VantoPageControl");
-    QGridLayout* g = nullptr;
-
-    QWidget* sph = Sheet("VantoSphSheet", "Sphärisch");
-    auto* sl = FlushLayout<QVBoxLayout>(sph);
-    QGroupBox* box = FieldBox(sph, "GroupVantoSph", "VANTO sphärisch", &g);
-    AddField(g, 0, 0, "MEditr0", "r0 :", "mm");
-    AddField(g, 1, 0, "Editeps", "AS-Wert :");
-    AddField(g, 2, 0, "editdg", "dg :", "mm");
-    g->setRowStretch(3, 1);
-    sl->addWidget(box);
-    VantoPageControl->addWidget(sph);
-
-    QWidget* mac = Sheet("VantoMacSheet", "MAC");
-    auto* ml = FlushLayout<QVBoxLayout>(mac);
-    box = FieldBox(mac, "GroupVantoMac", "VANTO MAC", &g);
-    AddField(g, 0, 0, "editrflmac", "r flach :", "mm");
-    AddField(g, 1, 0, "editdgtmac", "dg :", "mm");
-    g->setRowStretch(2, 1);
-    ml->addWidget(box);
-    VantoPageControl->addWidget(mac);
-
-    QWidget* tor = Sheet("VantoToricSheet", "Torisch");
-    auto* tl = FlushLayout<QVBoxLayout>(tor);
-    box = FieldBox(tor, "GroupVantoToric", "VANTO torisch", &g);
-    AddField(g, 0, 0, "Editrfl", "r flach :", "mm");
-    AddField(g, 1, 0, "Editrst", "r steil :", "mm");
-    AddField(g, 2, 0, "Editdgt", "dg :", "mm");
-    AddField(g, 3, 0, "editepsto", "AS-Wert :");
-    g->addWidget(WarningLabel(tor, "LblVantoRDiffMax", "r-Differenz maximal 2,5 mm !"), 4, 0, 1, 5);
-    g->addWidget(WarningLabel(tor, "LblVantoRDiffMin", "Minimale Diff. 0,3 nicht empfohlen! "), 5, 0, 1, 5);
-    g->setRowStretch(6, 1);
-    tl->addWidget(box);
-    VantoPageControl->addWidget(tor);
-
-    l->addWidget(VantoPageControl, 1);
-    l->addStretch(1);
-    return VANTOSheet;
-}
-
-QWidget* TFormLT::BuildTelkPage()
-{
-    TELKSheet = Sheet("TELKSheet", "TELK");
-    auto* l = new QHBoxLayout(TELKSheet);
-    l->setContentsMargins(12, 10, 12, 10);
-    TelkPageControl = InnerPages(TELKSheet, "TelkPageControl");
-    QGridLayout* g = nullptr;
-    auto page = [&](const QString& name, const QString& caption, const QString& boxName, const QString& boxCaption) {
-        QWidget* s = Sheet(name, caption);
-        auto* sl = FlushLayout<QVBoxLayout>(s);
-        sl->addWidget(FieldBox(s, boxName, boxCaption, &g));
-        TelkPageControl->addWidget(s);
-        return s;
-    };
-    page("TelkSphSheet", "Sphärisch", "GroupTelkSph", "TELK sphärisch");
-    AddField(g, 0, 0, "Edita3r0", "r0 :", "mm");
-    AddField(g, 1, 0, "Edita3dg", "dg :", "mm");
-    g->setRowStretch(2, 1);
-    page("TelkMacSheet", "MAC", "GroupTelkMac", "TELK MAC");
-    AddField(g, 0, 0, "Edittelkrflmac", "r flach :", "mm");
-    AddField(g, 1, 0, "Edita3dgMac", "dg :", "mm");
-    g->setRowStretch(2, 1);
-    QWidget* tor = page("TelkToricSheet", "Torisch", "GroupTelkToric", "TELK torisch");
-    AddField(g, 0, 0, "Edittelkrfl", "r flach :", "mm");
-    AddField(g, 1, 0, "Edittelkrst", "r steil :", "mm");
-    AddField(g, 2, 0, "Edita3dgtoric", "dg :", "mm");
-    g->addWidget(WarningLabel(tor, "LblTelkRDiffMax", "r-Differenz maximal 2,5 mm !"), 3, 0, 1, 5);
-    g->addWidget(WarningLabel(tor, "LblTelkRDiffMin", "Minimale Diff. 0,3 nicht empfohlen! "), 4, 0, 1, 5);
-    g->setRowStretch(5, 1);
-    l->addWidget(TelkPageControl, 1);
-    l->addStretch(1);
-    return TELKSheet;
-}
-
-QWidget* TFormLT::BuildZuPage()
-{
-    ZuSheet = Sheet("ZuSheet", "ZU 1 - ZU 4");
-    auto* l = new QHBoxLayout(ZuSheet);
-    l->setContentsMargins(12, 10, 12, 10);
-    ZuPageControl = InnerPages(ZuSheet, "ZuPageControl");
-    QStringList types;
-    for (std::string_view t : kZuDesignTypeItems) types << QString::fromUtf8(t.data(), qsizetype(t.size()));
-    QGridLayout* g = nullptr;
-
-    QWidget* sph = Sheet("ZuSphSheet", "Sphärisch");
-    auto* sl = FlushLayout<QHBoxLayout>(sph);
-    RadiogroupZU = new TRadioGroup("RadiogroupZU", "TYP:", types, 1, sph);
-    sl->addWidget(RadiogroupZU);
-    QGroupBox* box = FieldBox(sph, "GroupZuSph", "Radien und Zonen", &g);
-    AddField(g, 0, 0, "Editr0p1", "r0 :", "mm");
-    AddField(g, 1, 0, "Editr1", "r1 :", "mm");
-    AddField(g, 2, 0, "Editr2", "r2 :", "mm");
-    AddField(g, 3, 0, "Editr3", "r3 :", "mm");
-    AddField(g, 0, 1, "Editdgp1", "dg :", "mm");
-    AddField(g, 1, 1, "Editd0", "d0 :", "mm");
-    AddField(g, 2, 1, "Editd1", "d1 :", "mm");
-    AddField(g, 3, 1, "Editd2", "d2 :", "mm");
-    g->addWidget(WarningLabel(sph, "LblZuNoRev", "     Radien nicht revers!     "), 4, 0, 1, 8);
-    g->setColumnMinimumWidth(3, 24);
-    g->setRowStretch(5, 1);
-    sl->addWidget(box, 1);
-    ZuPageControl->addWidget(sph);
-
-    QWidget* mac = Sheet("ZuMacSheet", "ZU3-MAC");
-    auto* ml = FlushLayout<QVBoxLayout>(mac);
-    box = FieldBox(mac, "GroupZuMac", "ZU 3 MAC", &g);
-    AddField(g, 0, 0, "EditrflzuMac", "r flach :", "mm");
-    AddField(g, 1, 0, "EditdgzutoMac", "dg :", "mm");
-    g->setRowStretch(2, 1);
-    ml->addWidget(box);
-    ZuPageControl->addWidget(mac);
-
-    QWidget* tor = Sheet("ZuToricSheet", "Torisch");
-    auto* tl = FlushLayout<QHBoxLayout>(tor);
-    RadioGroupZUto = new TRadioGroup("RadioGroupZUto", "TYP:", types, 1, tor);
-    tl->addWidget(RadioGroupZUto);
-    auto* right = new QVBoxLayout;
-    box = FieldBox(tor, "GroupZuToric", "Radien und Zonen", &g);
-    AddField(g, 0, 0, "Editrflzu", "r flach :", "mm");
-    AddField(g, 1, 0, "Editrstzu", "r steil :", "mm");
-    AddField(g, 2, 0, "Editzutoir1", "r1 :", "mm");
-    AddField(g, 3, 0, "Editzutoir2", "r2 :", "mm");
-    AddField(g, 4, 0, "Editzutoir3", "r3 :", "mm");
-    AddField(g, 0, 1, "Editdgzuto", "dg :", "mm");
-    AddField(g, 2, 1, "Editzutoid0", "d0 :", "mm");
-    AddField(g, 3, 1, "Editzutoid1", "d1 :", "mm");
-    AddField(g, 4, 1, "Editzutoid2", "d2 :", "mm");
-    g->addWidget(WarningLabel(tor, "LblZuRDiffMax", "r-Differenz  maximal 2,5 mm !"), 5, 0, 1, 8);
-    g->addWidget(WarningLabel(tor, "LblZuRDiffMin", "Minimale Diferenz 0,3 nicht empfohlen!"), 6, 0, 1, 8);
-    g->setRowStretch(7, 1);
-    right->addWidget(box, 1);
-    RadioGroupOZ = new TRadioGroup("RadioGroupOZ", "Optikzone : ", {"rund", "oval 0,5", "oval 1,0", "oval 1,5"}, 4, tor);
-    right->addWidget(RadioGroupOZ);
-    tl->addLayout(right, 1);
-    ZuPageControl->addWidget(tor);
-
-    l->addWidget(ZuPageControl, 1);
-    return ZuSheet;
-}
-
-QWidget* TFormLT::BuildKeraPage()
-{
-    KeraSheet = Sheet("KeraSheet", "KERATOKONUS");
-    auto* l = new QHBoxLayout(KeraSheet);
-    l->setContentsMargins(12, 10, 12, 10);
-    KeraPageControl = InnerPages(KeraSheet, "KeraPageControl");
-    const QStringList kcTypes{"KC 20", "KC 30", "ZU KC N", "ZU KC F", "ZU KC I", "ZU KC Pro", "KC Asph PE", "ZUKC PE II "};
-    QGridLayout* g = nullptr;
-
-    QWidget* sph = Sheet("KeraSphSheet", "Sphärisch");
-    auto* sl = FlushLayout<QHBoxLayout>(sph);
-    auto* left = new QVBoxLayout;
-    RadGrZUKC = new TRadioGroup("RadGrZUKC", "TYP:", kcTypes, 1, sph);
-    left->addWidget(RadGrZUKC);
-    left->addWidget(new TRadioGroup("RadioGroupProTyp", "Pro-Typ : ", {"Pro 1", "Pro 2"}, 2, sph));
-    left->addStretch(1);
-    sl->addLayout(left);
-    QGroupBox* box = FieldBox(sph, "GroupKeraSph", "Radien und Zonen", &g);
-    AddField(g, 0, 0, "Editr0kc", "r0 :", "mm");
-    AddField(g, 1, 0, "Editdgkc", "dg :", "mm");
-    AddField(g, 2, 0, "Editepskc", "AS-Wert :");
-    AddField(g, 3, 0, "Editpf", "eps :", QString(), false);
-    AddField(g, 4, 0, "Editphi1", "phi1 :", "°");
-    AddField(g, 0, 1, "Editr1kc", "r1 :", "mm");
-    AddField(g, 1, 1, "Editr2kc", "r2 :", "mm");
-    AddField(g, 2, 1, "Editr3kc", "r3 :", "mm");
-    AddField(g, 3, 1, "Editd0kc", "d0 :", "mm");
-    AddField(g, 4, 1, "Editd1kc", "d1 :", "mm");
-    AddField(g, 5, 1, "Editd2kc", "d2 :", "mm");
-    g->addWidget(MakeLabel(sph, "LblKcDerivation", "Ausgehend von ZUKC-N"), 6, 0, 1, 8);
-    g->setColumnMinimumWidth(3, 24);
-    g->setRowStretch(7, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(box, 1);
-    auto* groups = new QHBoxLayout;
-    RadioGroupDM = new TRadioGroup("RadioGroupDM", "Zentrale Asphäre", {"Vanto", "elliptisch"}, 2, sph);
-    RadioGroupDM->hide();
-    RadioGroupozker = new TRadioGroup("RadioGroupozker", "Optikzone:", {"rund", "oval 0,5", "oval 1,0", "oval 1,5"}, 4, sph);
-    groups->addWidget(RadioGroupDM);
-    groups->addWidget(RadioGroupozker);
-    right->addLayout(groups);
-    sl->addLayout(right, 1);
-    KeraPageControl->addWidget(sph);
-
-    QWidget* tor = Sheet("KeraToricSheet", "Torisch");
-    auto* tl = FlushLayout<QHBoxLayout>(tor);
-    auto* tleft = new QVBoxLayout;
-    RadGrTokc = new TRadioGroup("RadGrTokc", "TYP:", kcTypes.mid(0, 6), 1, tor);
-    tleft->addWidget(RadGrTokc);
-    tleft->addWidget(new TRadioGroup("RadioGroupProTypTo", "Pro-Typ : ", {"Pro 1", "Pro 2"}, 2, tor));
-    tleft->addStretch(1);
-    tl->addLayout(tleft);
-    box = FieldBox(tor, "GroupKeraToric", "Radien und Zonen", &g);
-    AddField(g, 0, 0, "Editkctorfl", "r flach :", "mm");
-    AddField(g, 1, 0, "Editkctorst", "r steil :", "mm");
-    AddField(g, 2, 0, "Editkctodgt", "dg :", "mm");
-    AddField(g, 3, 0, "Editkctoas", "AS-Wert :");
-    AddField(g, 0, 1, "Edittokcir1", "r1 :", "mm");
-    AddField(g, 1, 1, "Edittokcir2", "r2 :", "mm");
-    AddField(g, 2, 1, "Edittokcir3", "r3 :", "mm");
-    AddField(g, 3, 1, "Edittokcid0", "d0 :", "mm");
-    AddField(g, 4, 1, "Edittokcid1", "d1 :", "mm");
-    AddField(g, 5, 1, "Edittokcid2", "d2 :", "mm");
-    g->addWidget(MakeLabel(tor, "LblKcToDerivation", "Ausgehend von ZUKC-N"), 6, 0, 1, 8);
-    g->setColumnMinimumWidth(3, 24);
-    g->setRowStretch(7, 1);
-    tl->addWidget(box, 1);
-    KeraPageControl->addWidget(tor);
-
-    l->addWidget(KeraPageControl, 1);
-    return KeraSheet;
-}
-
-QWidget* TFormLT::BuildPorlenPage()
-{
-    PorlenSheet = Sheet("PorlenSheet", "Porlen");
-    auto* l = new QHBoxLayout(PorlenSheet);
-    l->setContentsMargins(12, 10, 12, 10);
-    PorlenPageControl = InnerPages(PorlenSheet, "PorlenPageControl");
-    QGridLayout* g = nullptr;
-
-    auto options = [this](QWidget* page, const QString& suffix) {
-        auto* col = new QVBoxLayout;
-        auto* geometry = new TRadioGroup("RadioGroupGeo" + suffix, "GEOMETRIE:", {"AS", "ZU 4"}, 2, page);
-        connect(geometry, &TRadioGroup::mouseEntered, this, [this] { FState.PorlenGeoSetTag = true; });
-        col->addWidget(geometry);
-        for (auto [name, caption] : {std::pair{"CheckBoxNegAS", "negative AS-Werte zulassen"},
-                                     std::pair{"CheckBoxReverse", "Reverse zulassen"},
-                                     std::pair{"CheckBoxKC", "KC-Anpassung"}}) {
-            auto* c = new QCheckBox(caption, page);
-            c->setObjectName(QString(name) + suffix);
-            col->addWidget(c);
-        }
-        col->addStretch(1);
-        return col;
-    };
-    auto quadrants = [](QWidget* page, QGridLayout* grid, int row, const QString& prefix) {
-        for (int z = 1; z <= 3; ++z)
-            for (int q = 0; q < 4; ++q) {
-                auto* e = new QLineEdit(page);
-                e->setObjectName(prefix + QString::number(z) + QString::number(q));
-                e->setFixedWidth(56);
-                e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                grid->addWidget(e, row + z - 1, 5 + q);
-            }
-    };
-
-    QWidget* sph = Sheet("PorlenSphSheet", "Sphärisch ");
-    auto* sl = FlushLayout<QHBoxLayout>(sph);
-    sl->addLayout(options(sph, "Sph"));
-    QGroupBox* box = FieldBox(sph, "GroupPorlenSph", "Radien und Zonen", &g);
-    AddField(g, 0, 0, "Editr0lt", "r0 :", "mm");
-    AddField(g, 1, 0, "Editdglt", "dg :", "mm");
-    AddField(g, 2, 0, "Editd0lt", "d0 :", "mm");
-    AddField(g, 3, 0, "editneuwinkel", "Achse :", "°");
-    AddField(g, 4, 0, "Editqkd1", "d1 :", "mm", false);
-    AddField(g, 5, 0, "Editqkd2", "d2 :", "mm", false);
-    for (int q = 0; q < 4; ++q)
-        g->addWidget(MakeLabel(sph, QString("LblQuadrant%1").arg(q), QString("%1°").arg(q * 90)), 0, 5 + q,
-                     Qt::AlignHCenter);
-    quadrants(sph, g, 1, "Editqkr");
-    g->setColumnMinimumWidth(4, 24);
-    g->setRowStretch(6, 1);
-    sl->addWidget(box, 1);
-    PorlenPageControl->addWidget(sph);
-
-    QWidget* tor = Sheet("PorlenToricSheet", "Torisch");
-    auto* tl = FlushLayout<QHBoxLayout>(tor);
-    tl->addLayout(options(tor, "To"));
-    box = FieldBox(tor, "GroupPorlenToric", "Radien und Zonen", &g);
-    AddField(g, 0, 0, "Editrflt", "r flach :", "mm");
-    AddField(g, 1, 0, "Editrstt", "r steil :", "mm");
-    AddField(g, 2, 0, "Editdgt2", "dg :", "mm");
-    AddField(g, 3, 0, "Editd0t", "d0 :", "mm");
-    for (int q = 0; q < 4; ++q)
-        g->addWidget(MakeLabel(tor, QString("LblQuadrantTo%1").arg(q), QString("%1°").arg(q * 90)), 0, 5 + q,
-                     Qt::AlignHCenter);
-    quadrants(tor, g, 1, "EditqkrTo");
-    g->setColumnMinimumWidth(4, 24);
-    g->setRowStretch(5, 1);
-    tl->addWidget(box, 1);
-    PorlenPageControl->addWidget(tor);
-
-    auto* right = new QVBoxLayout;
-    LabelPorlenRDiffMin = WarningLabel(PorlenSheet, "LabelPorlenRDiffMin", "r-Differenz mind. 0,3 mm ! ");
-    right->addWidget(LabelPorlenRDiffMin);
-    ListBoxPorlenHint = new QListWidget(PorlenSheet);
-    ListBoxPorlenHint->setObjectName("ListBoxPorlenHint");
-    ListBoxPorlenHint->addItems({"Hinweise zur PORLEN-Anpassung:", "quadrantenspezifische Rückfläche,",
-                                 "Lage des flachen Meridians beachten."});
-    ListBoxPorlenHint->setFixedWidth(230);
-    ListBoxPorlenHint->viewport()->installEventFilter(this);
-    right->addWidget(ListBoxPorlenHint, 1);
-    l->addWidget(PorlenPageControl, 1);
-    l->addLayout(right);
-    return PorlenSheet;
-}
-
-QWidget* TFormLT::BuildNoxFlatPage()
-{
-    NoxFlatSheet = Sheet("NoxFlatSheet", "noxFlat");
-    auto* l = new QHBoxLayout(NoxFlatSheet);
-    l->setContentsMargins(12, 10, 12, 10);
-    NoxFlatPageControl = InnerPages(NoxFlatSheet, "NoxFlatPageControl");
-    QGridLayout* g = nullptr;
-
-    QWidget* sph = Sheet("NoxFlatSphSheet", "Sphärisch");
-    auto* sl = FlushLayout<QHBoxLayout>(sph);
-    auto* col = new QVBoxLayout;
-    col->addWidget(new TRadioGroup("RadioGroupOKLZentral", "Zentrale Zone:", {"Asphärisch", "Sphärisch"}, 2, sph));
-    col->addWidget(new TRadioGroup("RadioGroupOKLPeripher", "Peripher:", {"Asphärisch", "Sphärisch"}, 2, sph));
-    col->addWidget(new TRadioGroup("RadioGroupOKLToricPer", "Peripher:", {"Sphäre", "Torus"}, 2, sph));
-    RadioGroupOKLOZ = new TRadioGroup("RadioGroupOKLOZ", "Optikzone : ", {"rund", "oval 0,5", "oval 1,0", "oval 1,5"}, 2, sph);
-    col->addWidget(RadioGroupOKLOZ);
-    col->addStretch(1);
-    sl->addLayout(col);
-    QGroupBox* box = FieldBox(sph, "GroupNoxFlat", "Radien und Zonen", &g);
-    AddField(g, 0, 0, "Editoklr0", "r0 :", "mm");
-    AddField(g, 1, 0, "Editoklr1", "r1 :", "mm");
-    AddField(g, 2, 0, "Editoklr2", "r2 :", "mm");
-    AddField(g, 3, 0, "Editoklr3", "r3 :", "mm");
-    AddField(g, 4, 0, "Editoklas", "AS zentral :");
-    AddField(g, 5, 0, "editoklasper", "AS peripher :");
-    AddField(g, 0, 1, "Editokldg", "dg :", "mm");
-    AddField(g, 1, 1, "Editokld0", "d0 :", "mm");
-    AddField(g, 2, 1, "Editokld1", "d1 :", "mm");
-    AddField(g, 3, 1, "Editokld2", "d2 :", "mm");
-    AddField(g, 4, 1, "Editokldpt", "F'v :", "dpt");
-    AddField(g, 5, 1, "Editokbb", "Bevel Breite :", "0,3 - 0,8");
-    AddField(g, 6, 1, "Editokrb", "Bevel Radius :", "11,0 - 12,5");
-    AddField(g, 0, 2, "EditOklr1st", "r1 steil :", "mm");
-    AddField(g, 1, 2, "EditOklr2st", "r2 steil :", "mm");
-    AddField(g, 2, 2, "EditOklr3st", "r3 steil :", "mm");
-    AddField(g, 3, 2, "Editschtd0", "h d0 :", "mm", false);
-    AddField(g, 4, 2, "Editscht", "h d1 :", "mm", false);
-    AddField(g, 5, 2, "Editscht2", "h dg-1 :", "mm", false);
-    g->setColumnMinimumWidth(3, 18);
-    g->setColumnMinimumWidth(7, 18);
-    g->setRowStretch(7, 1);
-    sl->addWidget(box, 1);
-    NoxFlatPageControl->addWidget(sph);
-    NoxFlatPageControl->addWidget(Sheet("NoxFlatToricSheet", "Torisch"));
-
-    l->addWidget(NoxFlatPageControl, 1);
-    return NoxFlatSheet;
-}
-
-QWidget* TFormLT::BuildSoftLensPage()
-{
-    SoftLensSheet = Sheet("SoftLensSheet", "WEICHE LINSE");
-    auto* l = new QHBoxLayout(SoftLensSheet);
-    l->setContentsMargins(12, 10, 12, 10);
-    auto* col = new QVBoxLayout;
-    col->addWidget(new TRadioGroup("RadioGroupConform", "Conform-Typ:", {"sph", "Vit"}, 2, SoftLensSheet));
-    col->addWidget(new TRadioGroup("RadioGroupCSProfil", "CSProfil:", {"A- steiler", "B- gerade", "C- flacher"}, 1,
-                                   SoftLensSheet));
-    col->addStretch(1);
-    l->addLayout(col);
-    QGridLayout* g = nullptr;
-    QGroupBox* box = FieldBox(SoftLensSheet, "GroupSoftLens", "Weiche Linse", &g);
-    AddField(g, 0, 0, "Editconforad", "r0 :", "mm");
-    AddField(g, 1, 0, "Editconfodm", "dg :", "mm");
-    AddField(g, 2, 0, "Editconfd0", "d0:", "mm");
-    g->setRowStretch(3, 1);
-    l->addWidget(box);
-    auto* picture = MakeLabel(SoftLensSheet, "ImageCSProfil", QString());
-    picture->setFixedSize(220, 160);
-    picture->setProperty("kepoPicture", true);
-    l->addWidget(picture, 0, Qt::AlignTop);
-    l->addStretch(1);
-    return SoftLensSheet;
-}
-
-QWidget* TFormLT::BuildSollantaPage()
-{
-    SollantaSheet = Sheet("SollantaSheet", "Sollanta");
-    auto* l = new QHBoxLayout(SollantaSheet);
-    l->setContentsMargins(12, 10, 12, 10);
-    QGridLayout* g = nullptr;
-    QGroupBox* box = FieldBox(SollantaSheet, "GroupSollanta", "SOLLANTA", &g);
-    AddField(g, 0, 0, "EEditr0", "r0 :", "mm", true, "SpinButtSollantar0");
-    AddField(g, 1, 0, "Eeditdg", "dg :", "mm", true, "SpinButtSollantadg");
-    auto* typeB = new QCheckBox(" Sollanta Typ B", box);
-    typeB->setObjectName("CheckBoxSollantaTypB");
-    g->addWidget(typeB, 2, 0, 1, 4);
-    g->setRowStretch(3, 1);
-    l->addWidget(box);
-    SollantaImage = MakeLabel(SollantaSheet, "SollantaImage", "SOLLANTA");
-    SollantaImage->setProperty("kepoWallpaper", true);
-    SollantaImage->setAlignment(Qt::AlignCenter);
-    SollantaImage->setMinimumWidth(300);
-    l->addWidget(SollantaImage, 1);
-    return SollantaSheet;
 }
 
 QWidget* TFormLT::BuildLensKindPage()
