@@ -45,6 +45,8 @@ public:
 
     // Rows for the parameter-list view (row 0 the header).
     const contour::TParameterTable& table() const { return m_table; }
+    // The table for the assembly, which fills it by the family rules.
+    contour::TParameterTable& mutableTable() { return m_table; }
 
     // LINSKONT.KON with the sags, then "OK" into LINSKONT.OK.
     bool kontursave(const std::vector<double>& sags, const QString& folder = QStringLiteral("."),
