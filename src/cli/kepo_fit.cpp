@@ -372,7 +372,7 @@ int FitRun::run()
         const ContourRunResult& r = contour->run;
         const bool failed = (r.stage != ContourRunResult::Stage::Completed &&
                              r.stage != ContourRunResult::Stage::SoftLensPage) ||
-                            (r.stage == ContourRunResult::Stage::Completed && r.feedback.code < 0);
+                            ContourRunFailed(r);
         if (failed)
             return fail(kExitContourFailed, QString(contour->message.text).replace(u'\n', u' ').simplified());
         if (r.stage == ContourRunResult::Stage::Completed && !contour->fittingStringWritten)
