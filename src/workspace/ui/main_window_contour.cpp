@@ -74,6 +74,8 @@ void TFormLT::ShowParameterListWindow()
     AssembleLensParameters(FState.seite, FState, FDesign, AssemblyControlsOf(*FSession), FContour.mutableTable(),
                            &FLog);
     FParameterList->Fill(FContour.table());
+    if (!FLanguage.languageFile.isEmpty())
+        ApplyLanguage(QString::fromStdString(FState.CurrentLanguage), FParameterList);
     FParameterList->show();
     FParameterList->raise();
 }

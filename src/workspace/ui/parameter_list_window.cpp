@@ -17,6 +17,7 @@ TParameterListForm::TParameterListForm(QWidget* parent) : QWidget(parent, Qt::Wi
     StringGrid->setColumnCount(3);
     StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid->verticalHeader()->hide();
+    StringGrid->verticalHeader()->setDefaultSectionSize(StringGrid->fontMetrics().height() + 6);
     StringGrid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(StringGrid);
     resize(360, 640);
