@@ -79,6 +79,7 @@ TFormLT::TFormLT(const TShellOptions& options, QWidget* parent)
     FMultiX->setDeCode(false);
     BuildWindow();
     ConnectSessionHandlers();
+    ConnectContourHandlers();
     FormCreate();
 }
 
@@ -545,11 +546,6 @@ void TFormLT::ReportContourAbandoned()
 void TFormLT::CloseFittingRecordStore()
 {
     FKepoDM1->Close();
-}
-
-void TFormLT::ShowParameterListWindow()
-{
-    // contour exchange: fill the parameter list and show its window here
 }
 
 void TFormLT::MorvaOfferBTNClick()
