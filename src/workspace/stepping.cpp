@@ -1160,11 +1160,32 @@ TStepResult SelectItem(TStepScene& s, std::string_view control, int item)
     return result;
 }
 
+namespace {
+
+TValueKind KindOf(const TRow& r)
+{
+    using M = TScrolldaten;
+    if (r.handler == AsLens || r.handler == AsKc || r.handler == AsDesign) return TValueKind::AsStep;
+    if (r.handler == SoftStep)
+        return r.p == 0 ? TValueKind::SoftBaseCurve : r.p == 1 ? TValueKind::SoftDiameter : TValueKind::SoftOpticZone;
+    if (r.handler == BandWidth) return TValueKind::BandWidth;
+    if (r.field.band >= 0) return TValueKind::BandRadius;
+    if (r.field.lens == &M::dpt) return TValueKind::Power;
+    if (r.field.lens == &M::rb) return TValueKind::BevelRadius;
+    if (r.field.lens == &M::bb) return TValueKind::BevelWidth;
+    if (r.field.lens == &M::epsper || r.field.design == &TMultiCurveDesign::eps3) return TValueKind::Asphericity;
+    if (r.grid == 0.05 || r.field.lens == &M::r0) return TValueKind::Radius;
+    return TValueKind::Diameter;
+}
+
+}  // namespace
+
 const std::vector<TSpinInfo>& SpinButtons()
 {
     static const std::vector<TSpinInfo> infos = [] {
         std::vector<TSpinInfo> v;
-        for (const TRow& r : Rows()) v.push_back({r.name, r.family, r.innerPage, r.grid});
+        for (const TRow& r : Rows())
+            v.push_back({r.name, r.family, r.innerPage, r.grid, KindOf(r), r.handler == PlainStep && !r.after});
         return v;
     }();
     return infos;

@@ -43,12 +43,20 @@ TStepResult ClickControl(TStepScene& s, std::string_view control);
 // A radio group item chosen, or a check box set (item 1) or cleared (item 0).
 TStepResult SelectItem(TStepScene& s, std::string_view control, int item);
 
+// What a spin button steps.
+enum class TValueKind {
+    Radius, Diameter, AsStep, Asphericity, Power, BevelWidth, BevelRadius, BandRadius, BandWidth,
+    SoftBaseCurve, SoftDiameter, SoftOpticZone,
+};
+
 // One spin button: where it sits and the grid of its value.
 struct TSpinInfo {
     std::string_view name;
     int family;        // family page (`seite`) that shows it
     int innerPage;     // sub-type page of that family, -1 on every one
     double grid;       // 0.05, 0.1, 0.25; 1 for the integer AS steps
+    TValueKind kind;
+    bool plain;        // the value alone moves: no companion, flag or recompute
 };
 const std::vector<TSpinInfo>& SpinButtons();
 std::vector<std::string_view> AdjustButtons();
