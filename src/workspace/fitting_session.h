@@ -159,7 +159,9 @@ private:
     void RefreshPorlen(TPageView& v);
     void RefreshNoxFlat(TPageView& v);
     void RefreshSoft(TPageView& v);
-    void SetDerivationLabels(const QString& text);
+    void PutSoftFieldsIntoView();
+    void SetTypeList(int family);
+    void PorlenLiftOff(TPageView& v, int sub);
 
     Prompter& FPrompter;
     LogFile& FLog;
@@ -169,8 +171,6 @@ private:
     TMultiCurveDesign FDesign;
     TPageControls FControls;
     TPageView FView;
-    QString FDerivationText;   // text of the keratoconus derivation labels
-    bool FDerivationBlank = false;
 };
 
 }  // namespace kepo

@@ -76,4 +76,10 @@ struct TPageView {
     }
 };
 
+// Control names of the PORLEN pages: suffix "Sph" / "To" of sub-type 0 / 1,
+// and stem + angle ("0", "90", "180", "270") + suffix for the quadrant
+// columns (quadrant 0..3).
+QString PorlenSuffix(int sub);
+QString PorlenQuadrantName(const QString& stem, int quadrant, int sub);
+
 }  // namespace kepo

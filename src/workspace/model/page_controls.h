@@ -77,6 +77,9 @@ struct TPageControls {
     std::array<std::string, 8> KcTypeCaptions = {"KC 20", "KC 30", "ZU KC N", "ZU KC F",
                                                  "ZU KC I", "ZU KC Pro", "KC Asph PE", "ZUKC PE II "};
     std::string ZuMacCaption = "ZU 3 MAC";
+    // Captions of the hidden caption holders of LensCalculateBTN.
+    std::string ACLButton = "ACL Berechnung";
+    std::string CLButton = "CL Berechnung";
 };
 
 // Navigation-bar tag of each family page (-1: no button).
