@@ -784,12 +784,12 @@ std::vector<TRow> BuildRows()
     add(Custom("SpinButtepskc", K, 0, 1, AsKc));
     add(Custom("SpinButtefl", V, 2, 1, AsDesign, 0));
     add(Custom("SpinButtonKcToAs", K, 1, 1, AsDesign, 0));
+    // PORLEN AS of the 0, 90, 180, 270 degree quadrants, both sub-types.
     for (int k = 0; k < 4; ++k) {
-        static const std::string_view kSph[] = {"SpinButtqas0", "SpinButtqas1", "SpinButtqas2", "SpinButtqas3"};
-        static const std::string_view kTo[] = {"SpinButtqasTo0", "SpinButtqasTo1", "SpinButtqasTo2",
-                                               "SpinButtqasTo3"};
-        add(Custom(kSph[k], P, 0, 1, AsDesign, k));
-        add(Custom(kTo[k], P, 1, 1, AsDesign, k));
+        static const std::string_view kAs[2][4] = {
+            {"SpinButtAS0Sph", "SpinButtAS90Sph", "SpinButtAS180Sph", "SpinButtAS270Sph"},
+            {"SpinButtAS0To", "SpinButtAS90To", "SpinButtAS180To", "SpinButtAS270To"}};
+        for (int page = 0; page < 2; ++page) add(Custom(kAs[page][k], P, page, 1, AsDesign, k));
     }
     add(Plain("SpinButtoklasper", N, kAny, 0.1, L(&M::epsper), Below<85>, Above<35>));
     add(Plain("SpinButtoklasperst", N, kAny, 0.1, D(&T::eps3), Below<85>, Above<35>));
@@ -841,11 +841,10 @@ std::vector<TRow> BuildRows()
     // PORLEN lift-off band radii and width, ZU 4 quadrant radii, both sub-types.
     for (int page = 0; page < 2; ++page) {
         static const std::string_view kBand[2][4] = {
-            {"SpinButtqbr0", "SpinButtqbr1", "SpinButtqbr2", "SpinButtqbr3"},
-            {"SpinButtqbrTo0", "SpinButtqbrTo1", "SpinButtqbrTo2", "SpinButtqbrTo3"}};
+            {"SpinButtBand0Sph", "SpinButtBand90Sph", "SpinButtBand180Sph", "SpinButtBand270Sph"},
+            {"SpinButtBand0To", "SpinButtBand90To", "SpinButtBand180To", "SpinButtBand270To"}};
         for (int q = 0; q < 4; ++q) add(Plain(kBand[page][q], P, page, 0.25, Band(q), Below<1297>, Above<704>));
-        TRow width = Custom(page ? "SpinButtqbwTo" : "SpinButtqbw", P, page, 0.1, BandWidth);
-        add(width);
+        add(Custom(page ? "SpinButtBandWidthTo" : "SpinButtBandWidthSph", P, page, 0.1, BandWidth));
         static const std::string_view kQuad[2][12] = {
             {"SpinButtqkr10", "SpinButtqkr11", "SpinButtqkr12", "SpinButtqkr13", "SpinButtqkr20", "SpinButtqkr21",
              "SpinButtqkr22", "SpinButtqkr23", "SpinButtqkr30", "SpinButtqkr31", "SpinButtqkr32", "SpinButtqkr33"},
@@ -1218,7 +1217,7 @@ std::optional<double> SteppedValue(const TStepScene& s, std::string_view control
     if (r->handler == TotalDiameterKc) return s.st.m.dg;
     if (r->handler == AsLens || r->handler == AsKc) return double(s.st.m.asw);
     if (r->handler == AsDesign) return double(s.T.as[std::size_t(r->p)]);
-    if (r->handler == BandWidth) return (s.T.dg - s.T.d1) / 2;
+    if (r->handler == BandWidth) return Clean((s.T.dg - s.T.d1) / 2);
     if (r->handler == QuadrantRadius) return s.T.QuadrantRadius(r->p, r->q + 1);
     if (r->handler == PeripheralRadius) {
         const TRadii x = r->q == 0 || r->q == 2 ? LensRadii(s) : r->q == 1 ? FlatRadii(s) : SteepRadii(s);

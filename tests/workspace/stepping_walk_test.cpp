@@ -70,9 +70,31 @@ int InnerPage(const TPageControls& c, int family)
     }
 }
 
+// Equal within binary noise: a step takes the noise of an engine value out
+// (7.9999999999999991 stepped up and down is 8.0).
+bool Near(double a, double b) { return std::fabs(a - b) < 1e-9; }
+
 bool SameGeometry(const TFittingSession& a, const TScrolldaten& m, const TMultiCurveDesign& T)
 {
-    return std::memcmp(&a.State().m, &m, sizeof m) == 0 && std::memcmp(&a.Design(), &T, sizeof T) == 0;
+    const TScrolldaten& n = a.State().m;
+    const TMultiCurveDesign& U = a.Design();
+    const double* x = &n.r0;
+    const double* y = &m.r0;
+    for (int i = 0; i < 18; ++i)
+        if (!Near(x[i], y[i])) return false;
+    if (n.asw != m.asw || U.as != T.as) return false;
+    for (auto f : {&TMultiCurveDesign::r0fl, &TMultiCurveDesign::r0st, &TMultiCurveDesign::eps,
+                   &TMultiCurveDesign::eps2, &TMultiCurveDesign::eps3, &TMultiCurveDesign::eps4,
+                   &TMultiCurveDesign::r1st, &TMultiCurveDesign::r1fl, &TMultiCurveDesign::r2fl,
+                   &TMultiCurveDesign::r2st, &TMultiCurveDesign::r3fl, &TMultiCurveDesign::r3st,
+                   &TMultiCurveDesign::dg, &TMultiCurveDesign::d0, &TMultiCurveDesign::d1, &TMultiCurveDesign::d2,
+                   &TMultiCurveDesign::ovdi, &TMultiCurveDesign::axis})
+        if (!Near(U.*f, T.*f)) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!Near(U.bandRadius[i], T.bandRadius[i])) return false;
+    for (std::size_t i = 0; i < 12; ++i)
+        if (!Near(U.quadrantRadius[i], T.quadrantRadius[i])) return false;
+    return true;
 }
 
 class StepWalk : public ::testing::TestWithParam<const char*> {
@@ -141,7 +163,11 @@ protected:
             StepControl(s, name, dir == TStepDir::Up ? TStepDir::Down : TStepDir::Up);
             const std::optional<double> back = SteppedValue(view, spin.name);
             if (back && *back != *after) {
-                EXPECT_EQ(*back, *before) << spin.name << " not undone";
+                if (OnGrid(*before, spin.grid)) {
+                    EXPECT_EQ(*back, *before) << spin.name << " not undone";
+                } else {
+                    EXPECT_NEAR(*back, *before, 1e-9) << spin.name << " not undone";
+                }
                 if (spin.plain) {
                     EXPECT_TRUE(SameGeometry(s, m0, T0)) << spin.name << " not undone";
                 }
