@@ -75,6 +75,7 @@ TFormLT::TFormLT(const TShellOptions& options, QWidget* parent)
     FMultiX->setDeCode(false);
     BuildWindow();
     ConnectSessionHandlers();
+    ConnectStepping();
     FormCreate();
 }
 

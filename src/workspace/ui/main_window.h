@@ -32,6 +32,7 @@ class QStackedWidget;
 namespace kepo {
 
 class TMultiX;
+struct TSessionStep;
 class TNavBar;
 class TNavButton;
 class TRadioGroup;
@@ -227,6 +228,10 @@ private:
     void TakeLocalizedCaptions();
     void ShowHandOver();
     void ShowSoftProfilePicture(const QString& fileName);
+    // Spin buttons, adjust buttons and choices of the family pages bound to
+    // the stepping rules (main_window_stepping.cpp).
+    void ConnectStepping();
+    void ForwardStep(const char* handler, const std::function<TSessionStep()>& step);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
