@@ -76,6 +76,7 @@ TFormLT::TFormLT(const TShellOptions& options, QWidget* parent)
     BuildWindow();
     ConnectSessionHandlers();
     ConnectStepping();
+    ConnectContourHandlers();
     FormCreate();
 }
 
@@ -539,11 +540,6 @@ void TFormLT::PageContChange(QObject* sender)
 {
     FSession->PageContChange(PageCont->currentIndex(), sender == OutlookBar);
     ApplyView(FSession->View());
-}
-
-void TFormLT::ShowParameterListWindow()
-{
-    // contour exchange: fill the parameter list and show its window here
 }
 
 void TFormLT::MorvaOfferBTNClick()
