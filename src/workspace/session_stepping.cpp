@@ -50,8 +50,10 @@ TSessionStep SelectItem(TFittingSession& session, const QString& control, int it
 {
     if (control == kSoftTypeGroup) {
         TSessionStep out;
-        if (session.State().seite != kFamilySoft || item < 0 || item > 3) return out;
+        if (session.State().seite != kFamilySoft) return out;
         out.known = true;
+        out.badItem = item < 0 || item > 3;
+        if (out.badItem) return out;
         out.changed = true;
         session.SoftLensRadioGroupClick(item);
         out.refreshed = true;
@@ -60,6 +62,7 @@ TSessionStep SelectItem(TFittingSession& session, const QString& control, int it
     TStepScene s = SceneOf(session);
     const TStepResult r = SelectItem(s, control.toStdString(), item);
     TSessionStep out = Finish(session, r);
+    out.badItem = r.badItem;
     if (r.reloadProfilePicture)
         out.profilePicture =
             QDir(session.Settings().templatePath).filePath(QStringLiteral("T-ARC_%1.bmp").arg(item));

@@ -17,6 +17,7 @@ struct TSessionStep {
     bool changed = false;     // a value, flag or control value changed
     bool refreshed = false;   // RefreshPage ran (the window applies View())
     QString profilePicture;   // "CSProfil:" picture to show again, empty none
+    bool badItem = false;     // the radio group has no such item
 };
 
 TSessionStep StepControl(TFittingSession& session, const QString& control, TStepDir dir);

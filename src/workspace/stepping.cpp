@@ -1149,7 +1149,10 @@ TStepResult SelectItem(TStepScene& s, std::string_view control, int item)
         if (c.name != control) continue;
         if (c.family != s.st.seite) return result;
         result.known = true;
-        if (item < 0 || item >= c.items) return result;
+        if (item < 0 || item >= c.items) {
+            result.badItem = true;
+            return result;
+        }
         bool changed = false;
         result.refresh = c.fn(s, item, changed);
         result.changed = changed;

@@ -34,6 +34,7 @@ struct TStepResult {
     bool changed = false;              // a value, flag or control value changed
     bool refresh = false;              // the page is to be refreshed now
     bool reloadProfilePicture = false; // the "CSProfil:" picture is to be reloaded
+    bool badItem = false;              // the radio group has no such item
 };
 
 // A spin button clicked (up or down).
