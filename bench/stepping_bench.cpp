@@ -44,19 +44,6 @@ const Candidates kHeaviest[] = {
     {kFamilySollanta, {"SpinButtonER0"}},
 };
 
-int InnerPage(const TPageControls& c, int family)
-{
-    switch (family) {
-    case kFamilyVanto: return c.VantoPageControl;
-    case kFamilyTelk: return c.TelkPageControl;
-    case kFamilyZu: return c.ZuPageControl;
-    case kFamilyKeratoconus: return c.KeraPageControl;
-    case kFamilyPorlen: return c.PorlenPageControl;
-    case kFamilyNoxFlat: return c.NoxFlatPageControl;
-    default: return -1;
-    }
-}
-
 // The main window after the proposal, on the page of a family.
 struct Window {
     RecordingPrompter prompter;
@@ -85,7 +72,7 @@ struct Window {
     // The heaviest spin button on the page shown.
     TSpinButton* Spin(int family, std::string& name) const
     {
-        const int inner = InnerPage(form->Session().Controls(), family);
+        const int inner = InnerPageOf(form->Session().Controls(), family);
         for (const Candidates& c : kHeaviest) {
             if (c.family != family) continue;
             for (const char* spin : c.spins)

@@ -1193,6 +1193,19 @@ const std::vector<TSpinInfo>& SpinButtons()
     return infos;
 }
 
+int InnerPageOf(const TPageControls& c, int family)
+{
+    switch (family) {
+    case kFamilyVanto: return c.VantoPageControl;
+    case kFamilyTelk: return c.TelkPageControl;
+    case kFamilyZu: return c.ZuPageControl;
+    case kFamilyKeratoconus: return c.KeraPageControl;
+    case kFamilyPorlen: return c.PorlenPageControl;
+    case kFamilyNoxFlat: return c.NoxFlatPageControl;
+    default: return 0;
+    }
+}
+
 std::vector<std::string_view> AdjustButtons()
 {
     std::vector<std::string_view> v;

@@ -60,6 +60,9 @@ struct TSpinInfo {
     bool plain;        // the value alone moves: no companion, flag or recompute
 };
 const std::vector<TSpinInfo>& SpinButtons();
+// The sub-type page a family page shows (its inner page control), 0 for a
+// family without one.
+int InnerPageOf(const TPageControls& c, int family);
 std::vector<std::string_view> AdjustButtons();
 std::vector<std::string_view> ChoiceControls();
 

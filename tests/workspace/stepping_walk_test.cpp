@@ -4,24 +4,13 @@
 // click undoes a step wherever the rules let it step back.
 #include "workspace/session_stepping.h"
 
-#include "platform/log.h"
-#include "platform/prompter.h"
-#include "workspace/fitting_session.h"
-#include "workspace/handover.h"
+#include "session_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
 #include <random>
-
-#ifndef KEPO_TEST_SOURCE_DIR
-#define KEPO_TEST_SOURCE_DIR "."
-#endif
 
 namespace kepo {
 namespace {
@@ -57,19 +46,6 @@ bool OnGrid(double v, double grid)
     return v == std::round(v * n) / n;
 }
 
-int InnerPage(const TPageControls& c, int family)
-{
-    switch (family) {
-    case kFamilyVanto: return c.VantoPageControl;
-    case kFamilyTelk: return c.TelkPageControl;
-    case kFamilyZu: return c.ZuPageControl;
-    case kFamilyKeratoconus: return c.KeraPageControl;
-    case kFamilyPorlen: return c.PorlenPageControl;
-    case kFamilyNoxFlat: return c.NoxFlatPageControl;
-    default: return 0;
-    }
-}
-
 // Equal within binary noise: a step takes the noise of an engine value out
 // (7.9999999999999991 stepped up and down is 8.0).
 bool Near(double a, double b) { return std::fabs(a - b) < 1e-9; }
@@ -97,25 +73,14 @@ bool SameGeometry(const TFittingSession& a, const TScrolldaten& m, const TMultiC
     return true;
 }
 
-class StepWalk : public ::testing::TestWithParam<const char*> {
+class StepWalk : public SessionFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        const QString cornea = QString(KEPO_TEST_SOURCE_DIR) + "/tools/host/corneas/" + GetParam() + ".DAT";
-        ASSERT_TRUE(QFile::copy(cornea, dir.filePath(kHandOverFile))) << cornea.toStdString();
         prompter.setDefaultAnswer(true);   // keratoconus fitting confirmed
         SetPrompter(&prompter);
-        TSessionSettings settings;
-        settings.workingDir = dir.path();
-        session = std::make_unique<TFittingSession>(prompter, log, settings);
-        HandOverEnv env;
-        env.workingDir = dir.path();
-        env.prompter = &prompter;
-        env.log = &log;
-        RunHandOverShowStep(session->State(), session->Design(), env);
-        session->State().weich = false;
-        session->StartFitting();
+        LoadCornea(GetParam());
+        session.StartFitting();
     }
     void TearDown() override { SetPrompter(nullptr); }
 
@@ -123,13 +88,13 @@ protected:
     int Walk(unsigned seed)
     {
         std::mt19937 rng(seed);
-        TFittingSession& s = *session;
+        TFittingSession& s = session;
         const int family = s.State().seite;
         const std::vector<std::string_view> adjust = AdjustButtons();
         int steps = 0;
         for (int click = 0; click < 200; ++click) {
             std::vector<TSpinInfo> spins;
-            const int inner = InnerPage(s.Controls(), family);
+            const int inner = InnerPageOf(s.Controls(), family);
             for (const TSpinInfo& i : SpinButtons())
                 if (i.family == family && (i.innerPage < 0 || i.innerPage == inner)) spins.push_back(i);
             if (spins.empty()) return steps;
@@ -176,22 +141,18 @@ protected:
         return steps;
     }
 
-    QTemporaryDir dir;
-    RecordingPrompter prompter;
-    LogFile log;
-    std::unique_ptr<TFittingSession> session;
 };
 
 TEST_P(StepWalk, ProposalPageAndEveryFamilyPage)
 {
-    ASSERT_GE(session->State().seite, 0) << "no proposal";
+    ASSERT_GE(session.State().seite, 0) << "no proposal";
     unsigned seed = 1;
     for (char c : std::string(GetParam())) seed = seed * 31 + unsigned(c);
-    EXPECT_GT(Walk(seed), 20) << "proposal page " << session->State().seite;
+    EXPECT_GT(Walk(seed), 20) << "proposal page " << session.State().seite;
     for (int tag = 0; tag < 8; ++tag) {
-        session->NavFamilyClick(tag);
+        session.NavFamilyClick(tag);
         const int family = FamilyOfNavTag(tag);
-        ASSERT_EQ(session->State().seite, family);
+        ASSERT_EQ(session.State().seite, family);
         EXPECT_GT(Walk(seed + unsigned(tag) + 1), 5) << "family " << family;
     }
 }
