@@ -9,6 +9,7 @@
 //                       page the proposal chose; a stored fitting resumes
 //   --family <0..8>     then press the family's navigation button
 //   --subtype <t>       then click item t of the family's "TYP:" group
+//   --step <S>:up|down  then click spin button S (repeatable)
 //   --lang <code>       locale abbreviation (ENG, DEU, ESN, ...)
 //   --size <W>x<H>      window size (default 1329x628); the screen width
 //                       follows it, so the window scales as on that screen
@@ -29,6 +30,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextStream>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -70,6 +72,7 @@ int main(int argc, char* argv[])
     int page = -1, family = -1, subtype = -1;
     bool propose = false;
     QSize size(1329, 628);
+    QStringList steps;
     for (int i = 2; i < args.size(); ++i) {
         const QString a = args[i];
         const QString next = i + 1 < args.size() ? args[i + 1] : QString();
@@ -81,6 +84,9 @@ int main(int argc, char* argv[])
             ++i;
         } else if (a == "--subtype") {
             subtype = next.toInt();
+            ++i;
+        } else if (a == "--step") {
+            steps << next;
             ++i;
         } else if (a == "--lang") {
             kepo::SetLanguageOverride(next);
@@ -133,6 +139,9 @@ int main(int argc, char* argv[])
             if (kepo::TRadioGroup* g = SubTypeGroup(form, form.State().seite); g && subtype >= 0)
                 if (QWidget* item = g->itemButton(subtype)) QTest::mouseClick(item, Qt::LeftButton);
         }
+        for (const QString& step : steps)
+            if (auto* spin = form.findChild<kepo::TSpinButton*>(step.section(':', 0, 0)))
+                QTest::mouseClick(step.endsWith(":down") ? spin->downButton() : spin->upButton(), Qt::LeftButton);
         Settle();
         if (qEnvironmentVariableIsSet("KEPO_SNAPSHOT_SIZES")) {
             for (int i = 0; i < form.PageCont->count(); ++i)
