@@ -2,6 +2,7 @@
 #include "workspace/session_stepping.h"
 
 #include "localization/texts.h"
+#include "platform/prompter.h"
 #include "workspace/fitting_session.h"
 
 #include <QDir>
@@ -37,7 +38,13 @@ TSessionStep Finish(TFittingSession& session, const TStepResult& r)
 TSessionStep StepControl(TFittingSession& session, const QString& control, TStepDir dir)
 {
     TStepScene s = SceneOf(session);
-    return Finish(session, StepControl(s, control.toStdString(), dir));
+    const TStepResult r = StepControl(s, control.toStdString(), dir);
+    TSessionStep out = Finish(session, r);
+    if (!r.badField.empty()) {
+        out.badField = QString::fromStdString(r.badField);
+        session.Prompt().warn(Misc(kErrSoftValueText, kErrSoftValueKey).arg(QString::fromStdString(r.badText)));
+    }
+    return out;
 }
 
 TSessionStep ClickControl(TFittingSession& session, const QString& control)

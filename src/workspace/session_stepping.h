@@ -18,7 +18,12 @@ struct TSessionStep {
     bool refreshed = false;   // RefreshPage ran (the window applies View())
     QString profilePicture;   // "CSProfil:" picture to show again, empty none
     bool badItem = false;     // the radio group has no such item
+    QString badField;         // a field whose text is no number (the fitter was told)
 };
+
+// Message when a soft field holds no number; %1 is its text.
+inline const QString kErrSoftValueKey = QStringLiteral("_ERR_SoftValue");
+inline const QString kErrSoftValueText = QStringLiteral("Der Wert \"%1\" ist keine gültige Zahl.");
 
 TSessionStep StepControl(TFittingSession& session, const QString& control, TStepDir dir);
 TSessionStep ClickControl(TFittingSession& session, const QString& control);

@@ -642,6 +642,19 @@ std::optional<double> SoftNumber(const std::string& text)
     return v;
 }
 
+constexpr const char* kSoftFieldNames[] = {"Editconforad", "Editconfodm", "Editconfd0"};
+
+// The number in soft field f; an unreadable text is reported and stops the step.
+std::optional<double> SoftFieldNumber(S& s, int f)
+{
+    const std::optional<double> v = SoftNumber(SoftField(s, f));
+    if (!v) {
+        s.badField = kSoftFieldNames[f];
+        s.badText = SoftField(s, f);
+    }
+    return v;
+}
+
 bool Near(std::optional<double> v, double x) { return v && std::fabs(*v - x) < 0.001; }
 
 constexpr std::string_view kPeltoLetters[] = {"ES", "S", "N", "F", "EF"};
@@ -688,7 +701,7 @@ bool SoftStep(S& s, const TRow& r, bool up)
         return true;
     }
     if (f == 2 && t != 0) return true;   // the optic zone is a T-ARC field
-    const auto value = SoftNumber(SoftField(s, f));
+    const auto value = SoftFieldNumber(s, f);
     if (!value) return true;
     double v = *value;
     double limit = 0.0;
@@ -696,12 +709,15 @@ bool SoftStep(S& s, const TRow& r, bool up)
         limit = up ? 9.6 : 7.4;
     } else if (f == 1) {
         limit = up ? 15.5 : (t <= 1 ? 12.5 : 13.3);
-        if (!up && t == 0)
-            if (const auto d0 = SoftNumber(s.c.Editconfd0)) limit = std::max(limit, *d0 + 0.5);
+        if (!up && t == 0) {
+            const auto d0 = SoftFieldNumber(s, 2);
+            if (!d0) return true;
+            limit = std::max(limit, *d0 + 0.5);
+        }
     } else {
         limit = 10;
         if (up) {
-            const auto dm = SoftNumber(s.c.Editconfodm);
+            const auto dm = SoftFieldNumber(s, 1);
             if (!dm) return true;
             limit = std::min(*dm - 0.5, 14.5);
         }
@@ -1123,8 +1139,12 @@ TStepResult StepControl(TStepScene& s, std::string_view control, TStepDir dir)
     const TRow* r = FindRow(control);
     if (!r || r->family != s.st.seite) return result;
     result.known = true;
+    s.badField.clear();
+    s.badText.clear();
     result.changed = r->handler(s, *r, dir == TStepDir::Up);
     result.refresh = result.changed && r->refresh;
+    result.badField = s.badField;
+    result.badText = s.badText;
     return result;
 }
 

@@ -27,6 +27,7 @@ struct TStepScene {
     TPageControls& c;
     char decimalSeparator = ',';       // soft fields are written with it
     std::string peltoPrefix = "Typ";   // localized prefix of the Pelto fit letter
+    std::string badField{}, badText{}; // out: a soft field whose text is no number
 };
 
 struct TStepResult {
@@ -35,6 +36,8 @@ struct TStepResult {
     bool refresh = false;              // the page is to be refreshed now
     bool reloadProfilePicture = false; // the "CSProfil:" picture is to be reloaded
     bool badItem = false;              // the radio group has no such item
+    std::string badField;              // a soft field that is no number: left as it is
+    std::string badText;               // its text
 };
 
 // A spin button clicked (up or down).

@@ -357,6 +357,22 @@ INSTANTIATE_TEST_SUITE_P(Soft, SoftSteps, ::testing::Values(
     SoftCase{"an unreadable field is left as it is", 0, "8,x", "14,0", "12,0", "SpinButtconfrad", Up, "8,x", "14,0", "12,0"}));
 // clang-format on
 
+TEST(SoftSteps, NamesAnUnreadableField)
+{
+    Scene w;
+    w.st.seite = kFamilySoft;
+    w.c.Editconfodm = "14,0";
+    w.c.Editconfd0 = "1x";
+    TStepResult r = w.Step("SpinButtconfdm", TStepDir::Down);   // the optic zone sets its limit
+    EXPECT_EQ(r.badField, "Editconfd0");
+    EXPECT_EQ(r.badText, "1x");
+    EXPECT_EQ(w.c.Editconfodm, "14,0");
+    w.c.Editconfd0 = "12,0";
+    r = w.Step("SpinButtconfdm", TStepDir::Down);
+    EXPECT_TRUE(r.badField.empty());
+    EXPECT_EQ(w.c.Editconfodm, "13,9");
+}
+
 TEST(SoftSteps, KeepsTheDesignValueOfTheType)
 {
     Scene w;

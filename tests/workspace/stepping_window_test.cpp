@@ -195,6 +195,22 @@ TEST_F(SteppingWindow, SoftDiameterStepsTheTypedValue)
     EXPECT_EQ(form->State().aend, 2);
 }
 
+TEST_F(SteppingWindow, UnreadableSoftFieldIsReportedAndKeepsItsText)
+{
+    Family("Weiche Linse");
+    auto* rad = form->findChild<QLineEdit*>("Editconforad");
+    rad->setText("8,x");
+    QApplication::setActiveWindow(form.get());
+    form->findChild<QLineEdit*>("Editconfodm")->setFocus();
+    prompter.clear();
+    Up("SpinButtconfrad");
+    EXPECT_EQ(rad->text(), "8,x");
+    ASSERT_EQ(prompter.entries().size(), 1);
+    EXPECT_EQ(prompter.entries()[0].kind, Prompter::Kind::Warning);
+    EXPECT_TRUE(prompter.entries()[0].text.contains("8,x"));
+    EXPECT_EQ(QApplication::focusWidget(), rad);   // the offending field gets the focus back
+}
+
 TEST_F(SteppingWindow, HeldSpinButtonRepeats)
 {
     Family("VANTO");

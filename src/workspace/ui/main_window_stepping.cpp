@@ -72,6 +72,7 @@ void TFormLT::ForwardStep(const char* handler, const std::function<TSessionStep(
             ApplyView(FSession->View());
             return;
         }
+        if (QWidget* field = r.badField.isEmpty() ? nullptr : Control(r.badField)) field->setFocus();
         // Without a refresh the page keeps its view; only the values the
         // rule changed are shown.
         const TPageControls& c = FSession->Controls();
