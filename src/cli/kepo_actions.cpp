@@ -172,6 +172,7 @@ std::vector<TFitAction> PageActions()
 std::vector<TFitAction> FitActions()
 {
     std::vector<TFitAction> all = PageActions();
+    for (TFitAction& a : StepActions()) all.push_back(std::move(a));
     // Further groups append their rows here.
     return all;
 }

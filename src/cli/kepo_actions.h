@@ -37,6 +37,9 @@ struct TFitAction {
 // telk-variant.
 std::vector<TFitAction> PageActions();
 
+// The stepping actions: step, click, item (kepo_step_actions.cpp).
+std::vector<TFitAction> StepActions();
+
 // Every action, in --help order. Further groups append their rows here.
 std::vector<TFitAction> FitActions();
 

@@ -250,4 +250,47 @@ TEST(KepoCommand, FailedContourIsExitTwo)
     EXPECT_EQ(Strings(r.json["messages"].toArray().last().toObject()["keys"]), QStringList{"_ERR_ContourFailed"});
 }
 
+// The stepping actions run the rules of the spin buttons, adjust buttons and
+// choices by control name on the page shown.
+TEST(KepoCommand, StepClickAndItemActions)
+{
+    QTemporaryDir dir;
+    auto fit = [&](QStringList actions) {
+        QStringList args{"fit", kCorneas + "/spherical.DAT", "--out", dir.path(), "--json", "--do", "family=vanto"};
+        for (const QString& a : actions) args << "--do" << a;
+        return Kepo(args);
+    };
+    const double r0 = fit({}).json["m"].toObject()["r0"].toDouble();
+    KepoRun r = fit({"step=Spinbuttonr0:up", "step=Spinbuttonr0:up", "step=Spinbuttonr0:down"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_DOUBLE_EQ(r.json["m"].toObject()["r0"].toDouble(), r0 + 0.05);
+    EXPECT_TRUE(r.json["vis"].toArray()[1].toBool());   // "AS-Wert an r0 anpassen?" offered
+    r = fit({"step=Spinbuttonr0:up", "click=BitBtnr0anp"});
+    EXPECT_DOUBLE_EQ(r.json["m"].toObject()["r0"].toDouble(), r0 + 0.05);
+    EXPECT_FALSE(r.json["vis"].toArray()[1].toBool());
+    r = fit({"family=porlen", "item=CheckBoxNegASSph:1"});
+    EXPECT_TRUE(r.json["vis"].toArray()[0].toBool());
+    // noxFlat power: from -2.00 down to its limit -4.50 and no further.
+    QStringList down{"family=noxflat"};
+    for (int i = 0; i < 12; ++i) down << "step=SpinButtokldpt:down";
+    EXPECT_DOUBLE_EQ(fit(down).json["m"].toObject()["dpt"].toDouble(), -4.5);
+
+    const struct {
+        const char* action;
+        const char* err;
+    } bad[] = {
+        {"step=Nope:up", "no spin button"},
+        {"step=Spinbuttonr0:sideways", "up or down"},
+        {"step=SpinButtokldpt:up", "not on the current page"},
+        {"click=Buttoklranr", "not on the current page"},
+        {"item=RadioGroupOZ", "CONTROL:N"},
+        {"item=CheckBoxNegASSph:1", "not on the current page"},
+    };
+    for (const auto& c : bad) {
+        r = fit({c.action});
+        EXPECT_EQ(r.code, 1) << c.action;
+        EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 //   --subtype <t>       then click item t of the family's "TYP:" group
 //   --click <name>[:i]  then click the control <name> (item i of a radio
 //                       group); may be given more than once
+//   --step <S>:up|down  then click spin button S (repeatable)
 //   --lang <code>       locale abbreviation (ENG, DEU, ESN, ...) and its
 //                       decimal separator (KEPO_DECIMAL_SEPARATOR wins)
 //   --size <W>x<H>      window size (default 1329x628); the screen width
@@ -31,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextStream>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -73,6 +75,7 @@ int main(int argc, char* argv[])
     QStringList clicks;
     bool propose = false;
     QSize size(1329, 628);
+    QStringList steps;
     for (int i = 2; i < args.size(); ++i) {
         const QString a = args[i];
         const QString next = i + 1 < args.size() ? args[i + 1] : QString();
@@ -87,6 +90,9 @@ int main(int argc, char* argv[])
             ++i;
         } else if (a == "--subtype") {
             subtype = next.toInt();
+            ++i;
+        } else if (a == "--step") {
+            steps << next;
             ++i;
         } else if (a == "--lang") {
             kepo::SetLanguageOverride(next);
@@ -153,6 +159,17 @@ int main(int argc, char* argv[])
             }
             QTest::mouseClick(target, Qt::LeftButton);
             Settle();
+        }
+        for (const QString& step : steps)
+            if (auto* spin = form.findChild<kepo::TSpinButton*>(step.section(':', 0, 0)))
+                QTest::mouseClick(step.endsWith(":down") ? spin->downButton() : spin->upButton(), Qt::LeftButton);
+        if (qEnvironmentVariableIsSet("KEPO_SNAPSHOT_SIZES")) {
+            for (int i = 0; i < form.PageCont->count(); ++i)
+                QTextStream(stderr) << form.PageCont->widget(i)->objectName() << " "
+                                    << form.PageCont->widget(i)->minimumSizeHint().width() << "x"
+                                    << form.PageCont->widget(i)->minimumSizeHint().height() << "\n";
+            QTextStream(stderr) << "nav " << form.OutlookBar->minimumSizeHint().height() << " top "
+                                << form.TopPageControl->minimumSizeHint().width() << "\n";
         }
         Settle();
         const QImage image = form.grab().toImage();

@@ -79,6 +79,7 @@ TFormLT::TFormLT(const TShellOptions& options, QWidget* parent)
     FMultiX->setDeCode(false);
     BuildWindow();
     ConnectSessionHandlers();
+    ConnectStepping();
     ConnectContourHandlers();
     FormCreate();
 }

@@ -33,6 +33,7 @@ namespace kepo {
 
 class TKepoDM1;
 class TMultiX;
+struct TSessionStep;
 class TNavBar;
 class TOrderDatabase;
 class TParameterListForm;
@@ -237,6 +238,10 @@ private:
     void TakeLocalizedCaptions();
     void ShowHandOver();
     void ShowSoftProfilePicture(const QString& fileName);
+    // Spin buttons, adjust buttons and choices of the family pages bound to
+    // the stepping rules (main_window_stepping.cpp).
+    void ConnectStepping();
+    void ForwardStep(const char* handler, const std::function<TSessionStep()>& step);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -56,8 +56,10 @@ void SetItem(QWidget* w, int item)
 
 QWidget* TFormLT::Control(const QString& name) const
 {
+    // The controls are built once with the window: a name found missing
+    // stays missing (the views name captions and units a field may lack).
     auto it = FControlCache.constFind(name);
-    if (it != FControlCache.cend() && *it) return *it;
+    if (it != FControlCache.cend()) return *it;
     QWidget* w = findChild<QWidget*>(name);
     FControlCache.insert(name, w);
     return w;
