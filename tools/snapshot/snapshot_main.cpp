@@ -163,14 +163,6 @@ int main(int argc, char* argv[])
         for (const QString& step : steps)
             if (auto* spin = form.findChild<kepo::TSpinButton*>(step.section(':', 0, 0)))
                 QTest::mouseClick(step.endsWith(":down") ? spin->downButton() : spin->upButton(), Qt::LeftButton);
-        if (qEnvironmentVariableIsSet("KEPO_SNAPSHOT_SIZES")) {
-            for (int i = 0; i < form.PageCont->count(); ++i)
-                QTextStream(stderr) << form.PageCont->widget(i)->objectName() << " "
-                                    << form.PageCont->widget(i)->minimumSizeHint().width() << "x"
-                                    << form.PageCont->widget(i)->minimumSizeHint().height() << "\n";
-            QTextStream(stderr) << "nav " << form.OutlookBar->minimumSizeHint().height() << " top "
-                                << form.TopPageControl->minimumSizeHint().width() << "\n";
-        }
         Settle();
         const QImage image = form.grab().toImage();
         if (!image.save(args[1], "PNG")) {
