@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "workspace/fluo_picture.h"
+#include "workspace/fluo_preview.h"
 
 namespace kepo {
 namespace {
@@ -123,6 +124,71 @@ TEST(FluoPicture, ProfilePlotHasTheRequestedSizeAndBothCurves)
         }
     EXPECT_GT(flat, 200);
     EXPECT_GT(steep, 200);
+}
+
+TRadSatz SphericalCornea()
+{
+    TRadSatz ra{};
+    ResetRadSatz(ra);
+    ra[0] = ra[1] = ra[2] = ra[3] = ra[4] = ra[5] = 7.8;
+    return ra;
+}
+
+contour::TParameterTable SphericalLens()
+{
+    contour::TParameterTable table = contour::TParameterTable::FromVocabulary();
+    table.SetText("bev", "0");
+    table.SetNumber("r0", 8.0);
+    table.SetNumber("dg", 9.6);
+    return table;
+}
+
+TEST(FluoPreview, ComputedOrGivenContourGivesBothImages)
+{
+    EnsureApp();
+    const TFluoResult computed = DrawFluo(SphericalCornea(), SphericalLens(), {300, QSize(400, 200), nullptr});
+    ASSERT_TRUE(computed.Ok()) << computed.Message.toStdString();
+    EXPECT_EQ(computed.Picture.size(), QSize(300, 300));
+    EXPECT_EQ(computed.Profile.size(), QSize(400, 200));
+    EXPECT_NEAR(computed.Layer.EdgeLiftFlat, 0.0518, 0.0005);
+
+    // The contour of a steeper lens drawn instead of the computed one.
+    std::vector<double> sags;
+    for (int j = 0; j < 49; ++j)
+        sags.push_back(7.6 - std::sqrt(7.6 * 7.6 - 0.01 * j * j));
+    const TFluoResult given = DrawFluo(SphericalCornea(), SphericalLens(), {300, QSize(), &sags});
+    ASSERT_TRUE(given.Ok());
+    EXPECT_NEAR(given.Layer.CentralClearance, 0.0558, 0.0005);
+    EXPECT_TRUE(given.Profile.isNull());
+}
+
+TEST(FluoPreview, BadInputGivesAReasonAndNoPicture)
+{
+    TRadSatz noRadii = SphericalCornea();
+    noRadii[0] = 0.0;
+    std::vector<double> few(12, 0.0);
+    std::vector<double> withNan(49, 0.0);
+    withNan[3] = std::nan("");
+    contour::TParameterTable noDg = SphericalLens();
+    noDg.SetText("dg", "?");
+    struct Case {
+        TRadSatz ra;
+        contour::TParameterTable table;
+        const std::vector<double>* sags;
+        int code;
+    };
+    const Case cases[] = {
+        {noRadii, SphericalLens(), nullptr, tear::kTearNoCornea},
+        {SphericalCornea(), SphericalLens(), &few, tear::kTearBadContour},
+        {SphericalCornea(), SphericalLens(), &withNan, tear::kTearBadContour},
+        {SphericalCornea(), noDg, nullptr, tear::kTearBadLens},
+    };
+    for (const Case& c : cases) {
+        const TFluoResult r = DrawFluo(c.ra, c.table, {200, QSize(200, 100), c.sags});
+        EXPECT_EQ(r.Code, c.code);
+        EXPECT_FALSE(r.Message.isEmpty());
+        EXPECT_TRUE(r.Picture.isNull());
+    }
 }
 
 }  // namespace
