@@ -156,6 +156,8 @@ void TFittingSession::RefreshTelk(TPageView& v)
     TFittingState& s = FState;
     TMultiCurveDesign& T = FDesign;
     SwitchTelkSubType(s.indic[0], false);
+    // "VARIANTE:" shows the variant the proposal or the fitter chose.
+    if (s.indic[1] == 0 || s.indic[1] == 1) FControls.RadioGroupTelkNF = s.indic[1];
     Show(v, "LblTelkRDiffMax", false);
     Show(v, "LblTelkRDiffMin", false);
     switch (s.indic[0]) {
@@ -371,7 +373,9 @@ void TFittingSession::PorlenLiftOff(TPageView& v, int sub)
     const TFittingState& s = FState;
     // Quadrant frame.
     const double a = T.axis;
-    const int t = TruncI(a + 0.99);
+    // a + 0.99 taken to the nearest whole degree: the frame of axis 100 starts
+    // at 11 degrees and that of axis 350 at -9.
+    const int t = int(std::lround(a + 0.99));
     int l = 0;
     bool h = true;
     if (a >= 0 && a <= 45.0001) {
@@ -512,8 +516,8 @@ void TFittingSession::RefreshNoxFlat(TPageView& v)
     const bool asphericPeriphery = s.indic[1] == 0;
     const bool toricPeriphery = s.indic[2] == 1;
     if (asphericPeriphery) m.d2 = m.dg;
-    Show(v, "PanelOklASCentral", s.indic[0] == 0);
-    Show(v, "PanelOklASPer", asphericPeriphery);
+    Show(v, "Editoklas", s.indic[0] == 0);
+    Show(v, "editoklasper", asphericPeriphery);
     Show(v, "PanelOklSteep", toricPeriphery);
     Show(v, "RadioGroupOKLOZ", toricPeriphery);
     // Sag depths for display.

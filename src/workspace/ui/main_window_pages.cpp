@@ -523,16 +523,8 @@ QWidget* TFormLT::BuildNoxFlatPage()
     AddField(g, 2, 1, "Editokld2", "d2 :", "mm");
     AddField(g, 3, 1, "Editokbb", "Bevel Breite :", "0,3 - 0,8", true, "SpinButtonokbb");
     AddField(g, 4, 1, "Editokrb", "Bevel Radius :", "11,0 - 12,5", true, "SpinButtOKrb");
-    QWidget* asc = Panel(sph, "PanelOklASCentral");
-    QGridLayout* ag = FieldGrid(asc);
-    ag->setContentsMargins(0, 0, 0, 0);
-    AddField(ag, 0, 0, "Editoklas", "AS zentral :");
-    g->addWidget(asc, 0, 8, 1, 4);
-    QWidget* asp = Panel(sph, "PanelOklASPer");
-    QGridLayout* pg = FieldGrid(asp);
-    pg->setContentsMargins(0, 0, 0, 0);
-    AddField(pg, 0, 0, "editoklasper", "AS peripher :");
-    g->addWidget(asp, 1, 8, 1, 4);
+    AddField(g, 0, 2, "Editoklas", "AS zentral :");
+    AddField(g, 1, 2, "editoklasper", "AS peripher :");
     AddField(g, 2, 2, "Editschtd0", "h d0 :", "mm", false);
     AddField(g, 3, 2, "Editscht", "h d1 :", "mm", false);
     AddField(g, 4, 2, "Editscht2", "h dg-1 :", "mm", false);
