@@ -68,7 +68,7 @@ QString Mm(double mm) { return QLocale().toString(mm, 'f', 1) + QStringLiteral("
 QFont PictureFont(int pixelSize, bool bold = false)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(8, pixelSize));
+    font.setPixelSize(std::max(9, pixelSize));
     font.setBold(bold);
     return font;
 }

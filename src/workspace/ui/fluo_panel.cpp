@@ -1,5 +1,6 @@
 #include "workspace/ui/fluo_panel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -29,6 +30,15 @@ TFluoPanel::TFluoPanel(QWidget* parent) : QWidget(parent)
     layout->addStretch(1);
     setFixedWidth(kPictureSize + 8);
     ShowNothing();
+    if (parent != nullptr)
+        parent->window()->installEventFilter(this);
+}
+
+bool TFluoPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == window())
+        emit windowResized();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFluoPanel::ShowResult(const TFluoResult& result)

@@ -27,6 +27,13 @@ public:
     bool HasPicture() const { return FHasPicture; }
     QString Reason() const;
 
+signals:
+    // The window was resized: whether the panel fits beside the pages may change.
+    void windowResized();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLabel* FPicture = nullptr;
     QLabel* FProfile = nullptr;
