@@ -41,6 +41,7 @@ if [ ! -x "$DEMO/kepo_snapshot" ]; then
   exit 1
 fi
 PNG="$DEMO/qorfit-main-window.png"
-QT_QPA_PLATFORM=offscreen ./kepo_snapshot "$PNG" >/dev/null
-echo "run-demo: no display; main window rendered offscreen to:"
+# The fitter's first step, offscreen: "Formstabile Linse" and the proposal.
+QT_QPA_PLATFORM=offscreen ./kepo_snapshot "$PNG" --propose >/dev/null
+echo "run-demo: no display; main window after the proposal on the demo hand-over rendered offscreen to:"
 echo "$PNG"

@@ -9,7 +9,8 @@
 //                       page the proposal chose; a stored fitting resumes
 //   --family <0..8>     then press the family's navigation button
 //   --subtype <t>       then click item t of the family's "TYP:" group
-//   --lang <code>       locale abbreviation (ENG, DEU, ESN, ...)
+//   --lang <code>       locale abbreviation (ENG, DEU, ESN, ...) and its
+//                       decimal separator (KEPO_DECIMAL_SEPARATOR wins)
 //   --size <W>x<H>      window size (default 1329x628); the screen width
 //                       follows it, so the window scales as on that screen
 // kepo_snapshot --template     writes Default.MLD into the data folder
@@ -84,6 +85,9 @@ int main(int argc, char* argv[])
             ++i;
         } else if (a == "--lang") {
             kepo::SetLanguageOverride(next);
+            // The decimal separator of that language, unless one is chosen.
+            if (qEnvironmentVariableIsEmpty("KEPO_DECIMAL_SEPARATOR"))
+                kepo::SetDecimalSeparatorOverride(next.startsWith("EN") ? QLatin1Char('.') : QLatin1Char(','));
             ++i;
         } else if (a == "--size") {
             const QStringList wh = next.split('x');

@@ -181,6 +181,7 @@ private:
     // Layout (main_window_layout.cpp).
     void BuildWindow();
     void BuildTopPanel();
+    void DrawLogo();   // the logo with its localized subtitle
     void BuildNavBar();
     void BuildBottomPanel();
     void BuildStatusBar();

@@ -1,6 +1,7 @@
 // Layout of TFormLT: regions, navigation bar, top sheets and pages.
 #include "workspace/ui/main_window.h"
 
+#include "localization/texts.h"
 #include "workspace/ui/fluo_panel.h"
 #include "workspace/ui/layout_helpers.h"
 #include "workspace/ui/main_window_widgets.h"
@@ -22,7 +23,7 @@ namespace kepo {
 
 namespace {
 
-QPixmap LogoPixmap(int w, int h)
+QPixmap LogoPixmap(int w, int h, const QString& subtitle)
 {
     QPixmap pm(w, h);
     pm.fill(Qt::transparent);
@@ -49,7 +50,7 @@ QPixmap LogoPixmap(int w, int h)
     f.setPixelSize(int(h * 0.17));
     p.setFont(f);
     p.setPen(QColor(0x44618a));
-    p.drawText(QRectF(h * 1.02, h * 0.62, w - h, h * 0.3), Qt::AlignLeft | Qt::AlignTop, "Anpassmodul");
+    p.drawText(QRectF(h * 1.02, h * 0.62, w - h, h * 0.3), Qt::AlignLeft | Qt::AlignTop, subtitle);
     return pm;
 }
 
@@ -116,7 +117,7 @@ void TFormLT::BuildTopPanel()
     l->setSpacing(10);
 
     PicturePanel = MakeLabel(TopPanel, "PicturePanel", QString());
-    PicturePanel->setPixmap(LogoPixmap(170, 54));
+    DrawLogo();
     PicturePanel->setFixedWidth(172);
     l->addWidget(PicturePanel);
 
@@ -136,6 +137,11 @@ void TFormLT::BuildTopPanel()
     HandOverPanel->setMinimumWidth(280);
     HandOverPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->addWidget(HandOverPanel);
+}
+
+void TFormLT::DrawLogo()
+{
+    PicturePanel->setPixmap(LogoPixmap(170, 54, Misc("Anpassmodul", "_Label_LogoSubtitle")));
 }
 
 void TFormLT::BuildNavBar()

@@ -480,8 +480,7 @@ QWidget* TFormLT::BuildPorlenPage()
     LabelPorlenRDiffMin = WarningLabel(PorlenSheet, "LabelPorlenRDiffMin", "r-Differenz mind. 0,3 mm ! ");
     right->addWidget(LabelPorlenRDiffMin);
     right->addWidget(WarningLabel(PorlenSheet, "LabelPorlenRDiffMax", "r-Differenz maximal 2,5 mm!"));
-    ListBoxPorlenHint = new QListWidget(PorlenSheet);
-    ListBoxPorlenHint->setObjectName("ListBoxPorlenHint");
+    ListBoxPorlenHint = new TListBox("ListBoxPorlenHint", PorlenSheet);
     ListBoxPorlenHint->addItems({"Hinweise zur PORLEN-Anpassung:", "quadrantenspezifische Rückfläche,",
                                  "Lage des flachen Meridians beachten."});
     ListBoxPorlenHint->setFixedWidth(190);

@@ -263,3 +263,25 @@ void TGradientPanel::paintEvent(QPaintEvent*)
 }
 
 }  // namespace kepo
+
+namespace kepo {
+
+TListBox::TListBox(const QString& name, QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(name);
+}
+
+QStringList TListBox::items() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i) out << item(i)->text();
+    return out;
+}
+
+void TListBox::setItems(const QStringList& items)
+{
+    clear();
+    addItems(items);
+}
+
+}  // namespace kepo

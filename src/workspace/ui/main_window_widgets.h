@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QList>
+#include <QListWidget>
 #include <QStringList>
 #include <QWidget>
 
@@ -115,6 +116,17 @@ protected:
 
 private:
     QList<Panel> m_panels;
+};
+
+// List box whose lines are one string-list property "items", so the
+// language files address them as Items[i] like those of a radio group.
+class TListBox : public QListWidget {
+    Q_OBJECT
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
+public:
+    TListBox(const QString& name, QWidget* parent);
+    QStringList items() const;
+    void setItems(const QStringList& items);
 };
 
 // A panel with a vertical gradient (top panel, bottom panel).
