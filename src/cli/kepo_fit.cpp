@@ -259,7 +259,9 @@ bool FitRun::setLocale(QString& error)
         return false;
     }
     SetLanguageOverride(m_locale);
-    m_separator = locale ? locale->decimalPoint().front() : DecimalSeparator();
+    // A named locale brings its separator; otherwise the user's (or
+    // KEPO_DECIMAL_SEPARATOR) holds.
+    m_separator = !m_o.locale.isEmpty() && locale ? locale->decimalPoint().front() : DecimalSeparator();
     SetDecimalSeparatorOverride(m_separator);
 
     m_setup = LanguageSetupFor(m_locale);
@@ -385,7 +387,7 @@ int FitRun::run()
         const ContourRunResult& r = contour->run;
         const bool failed = (r.stage != ContourRunResult::Stage::Completed &&
                              r.stage != ContourRunResult::Stage::SoftLensPage) ||
-                            (r.stage == ContourRunResult::Stage::Completed && r.feedback.code < 0);
+                            ContourRunFailed(r);
         if (failed)
             return fail(kExitContourFailed, QString(contour->message.text).replace(u'\n', u' ').simplified());
         if (r.stage == ContourRunResult::Stage::Completed && !contour->fittingStringWritten)

@@ -64,7 +64,7 @@ TContourActionResult RunContourAction(TFittingSession& session, ContourLink& lin
 
     const ContourFeedback& feedback = result.run.feedback;
     session.Log().Add(kLogSystem, QStringLiteral("KONTUR: %1 %2").arg(feedback.code).arg(feedback.err3));
-    if (feedback.code < 0) {
+    if (ContourRunFailed(result.run)) {
         // No contour: the fitter changes the lens; nothing is handed back.
         session.Log().Add(kLogError, result.message.text);
         session.Prompt().error(result.message.text);
@@ -87,12 +87,10 @@ TContourActionResult RunContourAction(TFittingSession& session, ContourLink& lin
         const QString err3 = feedback.err3.startsWith(u'p') ? feedback.err3 : link.value(QStringLiteral("err3"));
         result.pValue = PValueText(err3);
     }
-    if (!result.message.key.isEmpty()) {
-        // The contour was written, but the calculator has something to say:
-        // the fitter reads it and may change the lens.
+    // The contour is there; a text of the calculator beside it (such as the
+    // note on the optic-zone edge) is shown before the lens is handed back.
+    if (!result.message.key.isEmpty())
         session.Prompt().warn(result.message.text);
-        return result;
-    }
     result.closeWindow = !options.fromEpsButton;
     return result;
 }

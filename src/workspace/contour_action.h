@@ -34,7 +34,7 @@ struct TContourActionResult {
     ContourRunResult run;
     ContourRunMessage message;     // what the fitter was told (empty key: nothing)
     bool fittingStringWritten = false;
-    bool closeWindow = false;      // a completed run from "<< FLUO >>"
+    bool closeWindow = false;      // a usable contour from "<< FLUO >>" and LDATEN.TXT written
     std::optional<QString> pValue; // "eps-Wert": text for the p-value field
 };
 

@@ -202,7 +202,17 @@ ContourRunResult RunContour(ContourLink& link, const QString& applicationDir, co
         return result;
     }
     result.stage = ContourRunResult::Stage::Completed;
+    const QString okFile = work.filePath(
+        QString::fromLatin1(contour::kContourOkFile.data(), qsizetype(contour::kContourOkFile.size())));
+    std::string flag;
+    result.contourSaved = contour::ReadContourFlag(ToPath(okFile), flag).Ok && flag == contour::kContourOk;
     return result;
+}
+
+bool ContourRunFailed(const ContourRunResult& result)
+{
+    return result.stage == ContourRunResult::Stage::Completed &&
+           (result.feedback.code < 0 || !result.contourSaved);
 }
 
 ContourRunResult RunContour(ContourLink& link, const QString& applicationDir, bool softLensPage)
@@ -236,13 +246,15 @@ ContourRunMessage DescribeContourRun(const ContourRunResult& result, const QStri
     case Stage::Completed:
         break;
     }
-    if (!FeedbackReportsError(result.feedback, pValueWanted))
-        return {};
     const QString err3 = result.feedback.err3 == QStringLiteral("?") ? QString() : result.feedback.err3.trimmed();
     if (result.feedback.code < 0)
         return message(kErrContourFailedText, kErrContourFailedKey, true)
             .arg(QString::number(result.feedback.code))
             .arg(err3);
+    if (!result.contourSaved)
+        return message(kErrContourNotSavedText, kErrContourNotSavedKey, true);
+    if (!FeedbackReportsError(result.feedback, pValueWanted))
+        return {};
     return message(kTextContourNoteText, kTextContourNoteKey, false).arg(err3);
 }
 

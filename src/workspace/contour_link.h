@@ -94,10 +94,11 @@ bool RemovePreviousRunFiles(const QString& folder, QString* error = nullptr);
 // The text for the p-value field: err3 without a leading "p".
 QString PValueText(const QString& err3);
 
-// True when the calculator reported a failure: a negative result code, or an
-// error text in err3 (anything but "?"; with pValueWanted a text starting
-// with "p" is the p-value, not an error).
+// True when the calculator has something to tell: a negative result code, or
+// a text in err3 (anything but "?"; with pValueWanted a text starting with
+// "p" is the p-value, not a message).
 bool FeedbackReportsError(const ContourFeedback& feedback, bool pValueWanted = false);
+
 
 // Steps of one contour run around the calculator, after the lens has been
 // assembled into the table: err3 := "?", write ANPASS.DAT into the working
@@ -116,6 +117,7 @@ struct ContourRunResult {
     Stage stage = Stage::DataNotWritten;
     int exitCode = 0;
     ContourFeedback feedback;
+    bool contourSaved = false;   // Completed: LINSKONT.OK holds "OK" (the contour file is complete)
     QString error;   // readable reason for DataNotWritten and FeedbackUnreadable
 };
 struct ContourRunOptions {
@@ -127,8 +129,13 @@ ContourRunResult RunContour(ContourLink& link, const QString& applicationDir, co
 // In the current folder with the standard time limit.
 ContourRunResult RunContour(ContourLink& link, const QString& applicationDir, bool softLensPage);
 
+// True when a completed run gave no usable contour: a negative result code,
+// or no "OK" (the contour file could not be written).
+bool ContourRunFailed(const ContourRunResult& result);
+
 // What the fitter is told after a run: the text of key in the current
-// language with its %1.. filled in (empty key: nothing to tell).
+// language with its %1.. filled in (empty key: nothing to tell). A text of
+// the calculator beside a usable contour is a note, not an error.
 struct ContourRunMessage {
     QString key;
     QString text;
@@ -154,6 +161,9 @@ inline const QString kErrContourFeedbackText = QStringLiteral(
 inline const QString kErrContourFailedKey = QStringLiteral("_ERR_ContourFailed");
 inline const QString kErrContourFailedText = QStringLiteral(
     "Die Kontur konnte nicht berechnet werden (Code %1).\n%2\nBitte ändern Sie die Linse.");
+inline const QString kErrContourNotSavedKey = QStringLiteral("_ERR_ContourNotSaved");
+inline const QString kErrContourNotSavedText = QStringLiteral(
+    "Das Konturprogramm konnte die Kontur nicht speichern (LINSKONT.KON).\nBitte prüfen Sie den Arbeitsordner.");
 inline const QString kTextContourNoteKey = QStringLiteral("_TEXT_ContourNote");
 inline const QString kTextContourNoteText = QStringLiteral("Das Konturprogramm meldet:\n%1");
 

@@ -223,6 +223,7 @@ TEST_F(ContourRun, CalculatorWritesAndTheApplicationReadsTheWorkingFolder)
     ASSERT_EQ(result.stage, ContourRunResult::Stage::Completed) << result.error.toStdString();
     EXPECT_EQ(result.feedback.code, 0);
     EXPECT_FALSE(FeedbackReportsError(result.feedback));
+    EXPECT_TRUE(result.contourSaved);
     EXPECT_TRUE(std::filesystem::exists(work / "ANPASS.DAT"));
     EXPECT_EQ(ReadBytes(work / "LINSKONT.OK"), "OK\r\n");
     EXPECT_TRUE(std::filesystem::exists(work / "LINSKONT.KON"));
@@ -237,6 +238,8 @@ TEST_F(ContourRun, UnwritableContourLeavesNoOkOfAnEarlierRun)
     const ContourRunResult result = RunContour(m_link, AppDir(), false);
     ASSERT_EQ(result.stage, ContourRunResult::Stage::Completed);
     EXPECT_FALSE(std::filesystem::exists(m_wd.Dir() / "LINSKONT.OK"));
+    EXPECT_FALSE(result.contourSaved);
+    EXPECT_TRUE(ContourRunFailed(result));
 }
 
 TEST_F(ContourRun, CalculatorThatDoesNotEndIsEndedAndReported)
@@ -281,10 +284,18 @@ TEST(ContourFeedbackRules, WhatCountsAsAnError)
         {0, "p0.45", false, true, "_TEXT_ContourNote"},
         {-2, "p0.45", true, true, "_ERR_ContourFailed"},
     };
+    // A run without "OK" gave no contour, whatever the feedback says.
+    ContourRunResult unsaved;
+    unsaved.stage = ContourRunResult::Stage::Completed;
+    unsaved.feedback = {0, "?"};
+    EXPECT_TRUE(ContourRunFailed(unsaved));
+    EXPECT_EQ(DescribeContourRun(unsaved, "curvato").key, kErrContourNotSavedKey);
     for (const Case& c : cases) {
         ContourRunResult result;
         result.stage = ContourRunResult::Stage::Completed;
+        result.contourSaved = c.code >= 0;
         result.feedback = {c.code, QString::fromUtf8(c.err3)};
+        EXPECT_EQ(ContourRunFailed(result), c.code < 0);
         EXPECT_EQ(FeedbackReportsError(result.feedback, c.pValueWanted), c.error) << c.code << " " << c.err3;
         const ContourRunMessage message = DescribeContourRun(result, "curvato", c.pValueWanted);
         EXPECT_EQ(message.key, QString::fromUtf8(c.key)) << c.code << " " << c.err3;

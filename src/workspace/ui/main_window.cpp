@@ -75,6 +75,7 @@ TFormLT::TFormLT(const TShellOptions& options, QWidget* parent)
     FMultiX->setDeCode(false);
     BuildWindow();
     ConnectSessionHandlers();
+    ConnectContourHandlers();
     FormCreate();
 }
 
@@ -538,11 +539,6 @@ void TFormLT::PageContChange(QObject* sender)
 {
     FSession->PageContChange(PageCont->currentIndex(), sender == OutlookBar);
     ApplyView(FSession->View());
-}
-
-void TFormLT::ShowParameterListWindow()
-{
-    // contour exchange: fill the parameter list and show its window here
 }
 
 void TFormLT::MorvaOfferBTNClick()

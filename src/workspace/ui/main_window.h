@@ -33,6 +33,7 @@ namespace kepo {
 
 class TMultiX;
 class TNavBar;
+class TParameterListForm;
 class TNavButton;
 class TRadioGroup;
 class TScrollText;
@@ -94,6 +95,7 @@ public:
     void OutlookBarPages0ButtonsClick(int tag);     // family buttons, tags 0..7
     void MorvaOfferBTNClick();
     void FluoSimulationBTNClick();
+    void BitBtnepswertClick();                      // keratoconus "eps-Wert"
     void LensCalculateBTNClick();
     void CalculateBTNClick();
     void OutlookBarPages1Buttons0Click();           // "Bestellliste"
@@ -229,6 +231,10 @@ private:
     // Runs a session operation as an event handler and shows its result.
     void Handle(const char* handler, const std::function<void()>& operation);
     void ConnectSessionHandlers();
+    // Contour run, fitting data list, parameter list (main_window_contour.cpp).
+    void ConnectContourHandlers();
+    void RunContourAction(bool fromEpsButton);
+    void FillFittingDataList();
     void TakeLocalizedCaptions();
     void ShowHandOver();
     void ShowSoftProfilePicture(const QString& fileName);
@@ -243,6 +249,7 @@ private:
     TMultiCurveDesign& FDesign;   // the session's
     mutable QHash<QString, QPointer<QWidget>> FControlCache;
     ContourLink FContour;   // parameter table of the contour exchange
+    TParameterListForm* FParameterList = nullptr;   // the parameter-list window
     bool FLogOpen = false;
     IniFile FIni;
     TMultiX* FMultiX = nullptr;
