@@ -88,12 +88,11 @@ TEST(FluoPicture, PngOfTheRequestedSizeWithColoursFollowingTheThickness)
             // Touch just beside the flat meridian (the meridian line itself is drawn over).
             ExpectColourNear(pixel(3.0, axis + 5.0), kFluoTouch, 2, "flat");
             ExpectColourNear(pixel(2.0, axis + 185.0), kFluoTouch, 2, "flat, other side");
-            // Pooling in the steep meridian, brighter towards the edge.
-            for (double r : {2.5, 3.5, 4.3}) {
-                ExpectColourNear(pixel(r, axis + 90.0), FluoColour(layer.At(r, axis + 90.0)), 6, "steep");
+            // Pooling in the steep meridian, brighter towards the edge (the
+            // lower half, clear of the legend).
+            for (double r : {2.5, 3.5, 4.3})
                 ExpectColourNear(pixel(r, axis + 270.0), FluoColour(layer.At(r, axis + 270.0)), 6, "steep");
-            }
-            EXPECT_GT(qGreen(pixel(4.3, axis + 90.0)), qGreen(pixel(2.5, axis + 90.0)) + 40);
+            EXPECT_GT(qGreen(pixel(4.3, axis + 270.0)), qGreen(pixel(2.5, axis + 270.0)) + 40);
             // Outside the lens: the dark background.
             EXPECT_EQ(pixel(5.3, axis + 60.0), kFluoBackground);
         }
