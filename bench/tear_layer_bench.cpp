@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include "workspace/fluo_picture.h"
+#include "workspace/fluo_preview.h"
 
 namespace {
 
@@ -83,9 +84,19 @@ void BM_FluoPictureWhole(benchmark::State& state)
         benchmark::DoNotOptimize(RenderFluoPicture(Kernel(ra, table), 600));
 }
 
+// The main window's panel: picture 300 x 300 and profile 300 x 160 per refresh.
+void BM_FluoPanel(benchmark::State& state)
+{
+    const TRadSatz ra = ToricCornea();
+    const contour::TParameterTable table = Lens(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawFluo(ra, table, {300, QSize(300, 160), nullptr}));
+}
+
 BENCHMARK(BM_TearLayerKernel)->Arg(0)->Arg(1)->ArgName("quadrant")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FluoRender)->Arg(0)->Arg(1)->ArgName("quadrant")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FluoPictureWhole)->Arg(0)->Arg(1)->ArgName("quadrant")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluoPanel)->Arg(0)->Arg(1)->ArgName("quadrant")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
