@@ -114,6 +114,7 @@ bool SavePng(const QImage& image, const QString& file)
 }
 
 double Um(double mm) { return std::round(mm * 10000.0) / 10.0; }
+double Rounded(double v, double step) { return std::round(v / step) * step; }
 
 // After the fit: the picture of the current lens.
 int DrawPicture(const PictureOptions& o, TFittingSession& session, const contour::TParameterTable& parameters,
@@ -179,8 +180,8 @@ int DrawPicture(const PictureOptions& o, TFittingSession& session, const contour
                                                             : QFileInfo(o.contourFile).absoluteFilePath()},
                         {"centralClearance", Um(t.CentralClearance)},
                         {"minimum", Um(t.Minimum)},
-                        {"touchRadius", t.MinimumRadius},
-                        {"touchAngle", t.MinimumAngle},
+                        {"touchRadius", Rounded(t.MinimumRadius, 0.01)},
+                        {"touchAngle", Rounded(t.MinimumAngle, 0.1)},
                         {"edgeLiftFlat", Um(t.EdgeLiftFlat)},
                         {"edgeLiftSteep", Um(t.EdgeLiftSteep)},
                         {"maximum", Um(t.Maximum)},
