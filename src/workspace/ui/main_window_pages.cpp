@@ -40,11 +40,11 @@ QGridLayout* PanelGrid(QWidget* panel)
     auto* g = new QGridLayout(panel);
     g->setContentsMargins(0, 0, 0, 0);
     g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
+    g->setVerticalSpacing(2);
     return g;
 }
 
-constexpr int kQuadrantLabelWidth = 96;
+constexpr int kQuadrantLabelWidth = 108;
 constexpr int kQuadrantFieldWidth = 56;
 
 // One row of the PORLEN quadrant table: caption, then per quadrant a field
@@ -54,7 +54,7 @@ void QuadrantRow(QGridLayout* g, int row, const QString& captionName, const QStr
 {
     QWidget* parent = g->parentWidget();
     auto* l = MakeLabel(parent, captionName, caption);
-    l->setFixedWidth(kQuadrantLabelWidth);
+    l->setMinimumWidth(kQuadrantLabelWidth);
     g->addWidget(l, row, 0);
     for (int q = 0; q < 4; ++q) {
         auto* e = new QLineEdit(parent);
@@ -396,8 +396,9 @@ QWidget* TFormLT::BuildPorlenPage()
         QGridLayout* qg = nullptr;
         QGroupBox* quadrants = FieldBox(p, "GroupQuadrants" + sx, "Quadranten", &qg);
         qg->setColumnStretch(12, 0);
+        qg->setContentsMargins(10, 4, 10, 4);
         auto* ql = new QVBoxLayout;
-        ql->setSpacing(3);
+        ql->setSpacing(2);
         QWidget* header = Panel(p, "PanelAngles" + sx);
         QGridLayout* hg = PanelGrid(header);
         hg->setColumnMinimumWidth(0, kQuadrantLabelWidth);
@@ -424,6 +425,7 @@ QWidget* TFormLT::BuildPorlenPage()
         QuadrantRow(lg, 1, "LblLift" + sx, "Abhebung :",
                     [sub](int q) { return PorlenQuadrantName("EditLift", q, sub); }, false);
         auto* widthLabel = MakeLabel(lift, "LblEditBandWidth" + sx, "Bandbreite :");
+        widthLabel->setMinimumWidth(kQuadrantLabelWidth);
         lg->addWidget(widthLabel, 2, 0);
         auto* width = new QLineEdit(lift);
         width->setObjectName("EditBandWidth" + sx);
