@@ -543,12 +543,6 @@ void TFormLT::CloseFittingRecordStore()
     // fitting-record store: close it here when open
 }
 
-void TFormLT::PageContChange(QObject* sender)
-{
-    FSession->PageContChange(PageCont->currentIndex(), sender == OutlookBar);
-    ApplyView(FSession->View());
-}
-
 void TFormLT::MorvaOfferBTNClick()
 {
     Handle("MorvaOfferBTNClick", [this] { FSession->MorvaOfferBTNClick(); });
