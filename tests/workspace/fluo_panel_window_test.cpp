@@ -117,6 +117,15 @@ TEST_F(FluoPanelWindow, ShownAfterTheProposalAndRedrawnOnEveryRefresh)
         f.ApplyView(f.Session().RefreshPage());
     EXPECT_LT(timer.elapsed() / 20, 50);
 
+    // Another rigid family: its lens.
+    const QImage beforeTelk = Picture();
+    Click(f.OutlookBar->buttonByTag(0, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(f.Session().State().seite, kFamilyTelk);
+    EXPECT_TRUE(Panel()->isVisible());
+    EXPECT_TRUE(Panel()->HasPicture());
+    EXPECT_NE(Picture(), beforeTelk);
+
     // The soft page has no picture.
     Click(f.OutlookBar->buttonByTag(0, 7));
     QApplication::processEvents();
