@@ -6,8 +6,16 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <QJsonObject>
+
 #include <functional>
 #include <vector>
+
+#include "contour_exchange/parameter_table.h"
+
+namespace kepo {
+class TFittingSession;
+}
 
 namespace kepo::cli {
 
@@ -26,6 +34,24 @@ struct TKepoCommand {
 
 // `kepo fit`.
 TKepoCommand FitCommand();
+
+// A command built on `kepo fit`: after the fit (files written, before the
+// report) `afterFit` runs on the session and the lens's parameter table; it
+// may add report lines and JSON members. A non-zero result ends the run with
+// that exit code and `error` as the one stderr line.
+struct TFitExtension {
+    QString command;          // prefix of the error lines: "kepo <command>: "
+    bool listFiles = true;    // report the files of the working folder
+    std::function<int(TFittingSession& session, const contour::TParameterTable& parameters, QStringList& lines,
+                      QJsonObject& json, QString& error)>
+        afterFit;
+};
+
+// Runs `kepo fit` with these arguments (as after "kepo fit") and the extension.
+int RunFit(const QStringList& args, const TFitExtension& extension, QTextStream& out, QTextStream& err);
+
+// `kepo picture`.
+TKepoCommand PictureCommand();
 
 // Every command, in --help order. Further commands append their rows here.
 std::vector<TKepoCommand> KepoCommands();

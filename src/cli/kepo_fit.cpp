@@ -217,13 +217,14 @@ bool WriteFittingData(const QString& dir, const QStringList& lines, QString& err
 
 class FitRun {
 public:
-    FitRun(const FitOptions& o, QTextStream& out, QTextStream& err) : m_o(o), m_out(out), m_err(err) {}
+    FitRun(const FitOptions& o, QTextStream& out, QTextStream& err, const TFitExtension* extension = nullptr)
+        : m_o(o), m_out(out), m_err(err), m_ext(extension) {}
     int run();
 
 private:
     int fail(int code, const QString& line)
     {
-        m_err << "kepo fit: " << line << "\n";
+        m_err << "kepo " << (m_ext ? m_ext->command : QStringLiteral("fit")) << ": " << line << "\n";
         m_err.flush();
         return code;
     }
@@ -233,6 +234,9 @@ private:
     const FitOptions& m_o;
     QTextStream& m_out;
     QTextStream& m_err;
+    const TFitExtension* m_ext = nullptr;
+    QStringList m_extLines;
+    QJsonObject m_extJson;
     QString m_programDir;
     QString m_outDir;
     QString m_locale;
@@ -365,6 +369,15 @@ int FitRun::run()
                              "LINSKONT.OK", "Kontfeedback.TXT", "KEPO.LOG"})
         if (QFileInfo::exists(QDir(m_outDir).filePath(QLatin1String(name))))
             m_files << QDir(m_outDir).filePath(QLatin1String(name));
+    if (m_ext && !m_ext->listFiles)
+        m_files.clear();
+    if (m_ext && m_ext->afterFit) {
+        if (const int code = m_ext->afterFit(*m_session, m_parameters, m_extLines, m_extJson, error); code != kExitDone) {
+            SetPrompter(nullptr);
+            SetApplicationLog(nullptr);
+            return fail(code, error);
+        }
+    }
 
     report(fittingData, contour);
     SetPrompter(nullptr);
@@ -407,9 +420,13 @@ void FitRun::report(const QStringList& fittingData, const std::optional<TContour
                   << ", err3 " << contour->run.feedback.err3 << "\n";
         for (const TKepoPrompter::Message& m : m_prompter->messages())
             m_out << KindName(m.kind) << ": " << QString(m.text).replace(u'\n', u' ').simplified() << "\n";
-        m_out << "files in " << QDir::toNativeSeparators(m_outDir) << ":\n";
-        for (const QString& f : m_files)
-            m_out << "  " << QFileInfo(f).fileName() << "\n";
+        for (const QString& line : m_extLines)
+            m_out << line << "\n";
+        if (!m_files.isEmpty()) {
+            m_out << "files in " << QDir::toNativeSeparators(m_outDir) << ":\n";
+            for (const QString& f : m_files)
+                m_out << "  " << QFileInfo(f).fileName() << "\n";
+        }
         m_out.flush();
         return;
     }
@@ -440,6 +457,8 @@ void FitRun::report(const QStringList& fittingData, const std::optional<TContour
                                            {"err3", contour->run.feedback.err3},
                                            {"fittingStringWritten", contour->fittingStringWritten}});
     }
+    for (auto it = m_extJson.constBegin(); it != m_extJson.constEnd(); ++it)
+        root.insert(it.key(), it.value());
     m_out << QJsonDocument(root).toJson(QJsonDocument::Compact) << "\n";
     m_out.flush();
 }
@@ -468,9 +487,21 @@ TKepoCommand FitCommand()
             }};
 }
 
+int RunFit(const QStringList& args, const TFitExtension& extension, QTextStream& out, QTextStream& err)
+{
+    FitOptions o;
+    QString error;
+    if (!ParseFitOptions(args, o, error)) {
+        err << "kepo " << extension.command << ": " << error << "\n";
+        return kExitBadInput;
+    }
+    FitRun run(o, out, err, &extension);
+    return run.run();
+}
+
 std::vector<TKepoCommand> KepoCommands()
 {
-    std::vector<TKepoCommand> all{FitCommand()};
+    std::vector<TKepoCommand> all{FitCommand(), PictureCommand()};
     // Further commands append their rows here.
     return all;
 }

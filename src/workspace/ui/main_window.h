@@ -42,6 +42,7 @@ class TRadioGroup;
 class TScrollText;
 class TSpinButton;
 class TStatusBar;
+class TFluoPanel;
 
 // Where the window finds its files. Empty folders mean: the program folder
 // and the working folder that is current at start.
@@ -173,6 +174,7 @@ public:
     QStackedWidget* KeraPageControl = nullptr;
     QStackedWidget* PorlenPageControl = nullptr;
     QStackedWidget* NoxFlatPageControl = nullptr;
+    TFluoPanel* FluoPanel = nullptr;   // fluorescein picture beside the family page
 
     // A navigation button by its German caption (null once removed).
     TNavButton* NavButton(const QString& germanCaption) const;
@@ -192,6 +194,8 @@ private:
     void BuildStatusBar();
     void BuildTopSheets();
     void BuildPages();
+    // Redraws the fluorescein panel for the current lens (hidden off the rigid pages).
+    void UpdateFluoPanel();
     QWidget* BuildVantoPage();
     QWidget* BuildTelkPage();
     QWidget* BuildZuPage();

@@ -2,6 +2,7 @@
 #include "workspace/ui/main_window.h"
 
 #include "localization/texts.h"
+#include "workspace/ui/fluo_panel.h"
 #include "workspace/ui/layout_helpers.h"
 #include "workspace/ui/main_window_widgets.h"
 #include "workspace/ui/nav_bar.h"
@@ -85,8 +86,18 @@ void TFormLT::BuildWindow()
     PageCont->setProperty("kepoFrame", true);
     BuildTopSheets();
     BuildPages();
-    right->addWidget(TopPageControl);
-    right->addWidget(PageCont, 1);
+    auto* pages = new QVBoxLayout;
+    pages->setSpacing(4);
+    pages->addWidget(TopPageControl);
+    pages->addWidget(PageCont, 1);
+    auto* beside = new QHBoxLayout;
+    beside->setSpacing(4);
+    beside->addLayout(pages, 1);
+    FluoPanel = new TFluoPanel(this);
+    FluoPanel->hide();
+    connect(FluoPanel, &TFluoPanel::windowResized, this, [this] { UpdateFluoPanel(); });
+    beside->addWidget(FluoPanel, 0, Qt::AlignTop);
+    right->addLayout(beside, 1);
     BuildBottomPanel();
     right->addWidget(BottomPanel);
     middle->addLayout(right, 1);

@@ -3,16 +3,21 @@
 #include "workspace/ui/main_window.h"
 
 #include "localization/texts.h"
+#include "workspace/fluo_session.h"
+#include "workspace/ui/fluo_panel.h"
 #include "workspace/ui/main_window_widgets.h"
 #include "workspace/ui/nav_bar.h"
 
 #include <QCheckBox>
+
+#include <algorithm>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 
@@ -112,6 +117,30 @@ void TFormLT::ApplyView(const TPageView& view)
     if (view.fluoVisible) FluoSimulationBTN->setVisible(*view.fluoVisible);
     if (view.offerVisible) MorvaOfferBTN->setVisible(*view.offerVisible);
     if (!view.softProfilePicture.isEmpty()) ShowSoftProfilePicture(view.softProfilePicture);
+    UpdateFluoPanel();
+}
+
+void TFormLT::UpdateFluoPanel()
+{
+    // Beside the pages only where they keep their width: the window widens
+    // within the screen; a narrow screen has no room for the panel.
+    const int family = FState.seite;
+    bool shown = HasFluoPicture(family) && PageCont->currentIndex() == family;
+    if (shown) {
+        const int pages = std::max(PageCont->minimumSizeHint().width(), TopPageControl->minimumSizeHint().width());
+        const int needed = OutlookBar->width() + 16 + pages + 4 + FluoPanel->width();
+        const int screenWidth =
+            FOptions.screenWidth.value_or(screen() != nullptr ? screen()->availableGeometry().width() : width());
+        if (width() < needed && needed <= screenWidth) resize(needed, height());
+        shown = width() >= needed;
+    }
+    FluoPanel->setVisible(shown);
+    if (!shown) return;
+    try {
+        FluoPanel->ShowResult(DrawSessionFluo(*FSession, {TFluoPanel::kPictureSize, TFluoPanel::ProfileSize()}));
+    } catch (...) {
+        FluoPanel->ShowNothing(FluoErrorText(tear::kTearBadLens));
+    }
 }
 
 void TFormLT::ShowSoftProfilePicture(const QString& fileName)
