@@ -222,7 +222,6 @@ private:
     void StartFitting();                            // show step 8
     void ReportContourAbandoned();                  // close query, no contour run
     void CloseFittingRecordStore();                 // close query
-    void PageContChange(QObject* sender);           // family page entered
     void ShowParameterListWindow();                 // Ctrl+Alt right click on the top panel
     void ListBoxPorlenHintDblClick();               // writes the template language file
     // Runs a session operation as an event handler and shows its result.

@@ -140,13 +140,13 @@ void TFormLT::BuildNavBar()
     OutlookBar->setFixedWidth(168);
     using G = TNavButton::Glyph;
     const int lenses = OutlookBar->addPage("Contactlinsen");
-    OutlookBar->addButton(lenses, "VANTO", 0, G::Lens);
-    OutlookBar->addButton(lenses, "TELK", 1, G::Lens);
-    OutlookBar->addButton(lenses, "ZU1 - ZU4", 2, G::Lens);
-    OutlookBar->addButton(lenses, "KERATOKONUS", 3, G::Lens);
-    OutlookBar->addButton(lenses, "SOLLANTA", 4, G::Lens);
-    OutlookBar->addButton(lenses, "PORLEN", 5, G::Lens);
-    OutlookBar->addButton(lenses, "noxFlat", 6, G::Lens);
+    OutlookBar->addButton(lenses, "VANTO", 0, G::Vanto);
+    OutlookBar->addButton(lenses, "TELK", 1, G::Telk);
+    OutlookBar->addButton(lenses, "ZU1 - ZU4", 2, G::Zu);
+    OutlookBar->addButton(lenses, "KERATOKONUS", 3, G::Keratoconus);
+    OutlookBar->addButton(lenses, "SOLLANTA", 4, G::Sollanta);
+    OutlookBar->addButton(lenses, "PORLEN", 5, G::Porlen);
+    OutlookBar->addButton(lenses, "noxFlat", 6, G::NoxFlat);
     OutlookBar->addButton(lenses, "Weiche Linse", 7, G::SoftLens);
     const int orders = OutlookBar->addPage("Bestellungen");
     OutlookBar->addButton(orders, "Bestellliste", 0, G::Orders);
@@ -211,6 +211,7 @@ void TFormLT::BuildStatusBar()
     StatusBar->addPanel(name);
     TStatusBar::Panel parent;
     parent.width = 700;
+    parent.stretch = true;
     parent.alignment = Qt::AlignHCenter;
     parent.bold = true;
     parent.background = QColor(0xfff4c2);

@@ -101,6 +101,7 @@ public:
         bool bold = false;
         QColor background;   // invalid = none
         QColor textColor;    // invalid = palette
+        bool stretch = false;   // takes the width the others leave
     };
     explicit TStatusBar(const QString& name, QWidget* parent);
     void addPanel(const Panel& panel);
