@@ -143,6 +143,20 @@ protected:
 
 };
 
+// The sub-type switch of a family and its number of sub-types.
+struct SubTypes {
+    int family;
+    void (TFittingSession::*on)(int, bool);
+    int count;
+};
+constexpr SubTypes kSubTypes[] = {
+    {kFamilyVanto, &TFittingSession::SwitchVantoSubType, 3},
+    {kFamilyTelk, &TFittingSession::SwitchTelkSubType, 3},
+    {kFamilyZu, &TFittingSession::SwitchZuSubType, 3},
+    {kFamilyKeratoconus, &TFittingSession::SwitchKeraSubType, 2},
+    {kFamilyPorlen, &TFittingSession::SwitchPorlenSubType, 2},
+};
+
 TEST_P(StepWalk, ProposalPageAndEveryFamilyPage)
 {
     ASSERT_GE(session.State().seite, 0) << "no proposal";
@@ -153,7 +167,16 @@ TEST_P(StepWalk, ProposalPageAndEveryFamilyPage)
         session.NavFamilyClick(tag);
         const int family = FamilyOfNavTag(tag);
         ASSERT_EQ(session.State().seite, family);
-        EXPECT_GT(Walk(seed + unsigned(tag) + 1), 5) << "family " << family;
+        EXPECT_GT(Walk(++seed), 5) << "family " << family;
+        // Every sub-type page of the family, freshly proposed.
+        for (const SubTypes& sub : kSubTypes) {
+            if (sub.family != family) continue;
+            for (int t = 0; t < sub.count; ++t) {
+                (session.*sub.on)(t, true);
+                ASSERT_EQ(InnerPageOf(session.Controls(), family), t) << "family " << family;
+                EXPECT_GT(Walk(++seed), 5) << "family " << family << " sub-type " << t;
+            }
+        }
     }
 }
 

@@ -160,9 +160,11 @@ int main(int argc, char* argv[])
             QTest::mouseClick(target, Qt::LeftButton);
             Settle();
         }
-        for (const QString& step : steps)
+        for (const QString& step : steps) {
             if (auto* spin = form.findChild<kepo::TSpinButton*>(step.section(':', 0, 0)))
                 QTest::mouseClick(step.endsWith(":down") ? spin->downButton() : spin->upButton(), Qt::LeftButton);
+            Settle();
+        }
         Settle();
         const QImage image = form.grab().toImage();
         if (!image.save(args[1], "PNG")) {
