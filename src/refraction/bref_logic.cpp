@@ -97,10 +97,11 @@ TBRefLogic::TBRefLogic()
     F.Edit("TRL", 4, Misc(QStringLiteral("TRL"), QStringLiteral("_Label_TRL"))).visible = false;
     F.Edit("PRS", 4, prism).visible = false;
     F.C("STKPanel").visible = false;
+    // The trial-lens options appear with a trial-lens result.
+    F.ShowAll(kMultifocalControls, false);
+    F.ShowAll({"TVLCheckBox", "DPXCheckBox", "PRSCheckBox"}, false);
     F.Combo("STKTBox", {"A ", "B"}).itemIndex = 0;
-    QStringList heights;
-    for (int i = 2; i <= 10; ++i) heights << FormatValue(1, 1, false, 0.1, i / 10.0);
-    F.Combo("STKHBox", heights);
+    F.Combo("STKHBox", {"0,2", "0,3", "0,4", "0,5", "0,6", "0,7", "0,8", "0,9", "1,0"});
     F.Add("STKTLabel", TControlKind::Label).text = Misc(QStringLiteral("Stutzkante"), QStringLiteral("_Label_STK"));
     F.Add("STKHLabel", TControlKind::Label).text = Misc(QStringLiteral("STK Höhe"), QStringLiteral("_Label_STKH"));
 

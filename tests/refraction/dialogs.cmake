@@ -8,5 +8,5 @@ target_compile_definitions(refraction_dialogs_window_test PRIVATE KEPO_TEST_SOUR
 
 # Renders every dialog in German and English into PNG files (not a test).
 add_executable(refraction_dialog_snapshots ${CMAKE_CURRENT_LIST_DIR}/dialog_snapshots.cpp)
-target_link_libraries(refraction_dialog_snapshots PRIVATE kepo_refraction_ui)
+target_link_libraries(refraction_dialog_snapshots PRIVATE kepo_refraction_ui kepo_workspace_ui)
 target_compile_definitions(refraction_dialog_snapshots PRIVATE KEPO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

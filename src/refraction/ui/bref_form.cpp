@@ -9,7 +9,7 @@ namespace kepo {
 
 TBRefForm::TBRefForm(QWidget* parent) : TRefractionForm(m_bref, QStringLiteral("BRefForm"), 739, parent)
 {
-    QWidget* data = AddPanel("DataPanel", 112);
+    QWidget* data = AddPanel("DataPanel", 100);
     AddLabel(data, "RFLabel", 10, 6, -1, false);
 
     QWidget* ref = AddPanel("RefPanel", 124);

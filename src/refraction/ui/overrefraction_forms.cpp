@@ -38,9 +38,9 @@ TUeberClForm::TUeberClForm(QWidget* parent) : TRefractionForm(m_logic, QStringLi
         x += 88;
     }
 
-    QWidget* data = AddPanel("DataPanel", 112);
-    AddLabel(data, "RFLabel", 10, 6);
     AddStretch();
+    QWidget* data = AddPanel("DataPanel", 100);
+    AddLabel(data, "RFLabel", 10, 6);
     QWidget* bottom = AddPanel("BottomPanel", 62);
     AddButton(bottom, "AdditionalBtn", 16, 9, 170);
     AddButton(bottom, "CloseBtn", 341, 9, 140);
@@ -77,11 +77,14 @@ TURefForm::TURefForm(QWidget* parent) : TRefractionForm(m_logic, QStringLiteral(
     QLabel* selectPanel = AddLabel(select, "SelectPanel", 0, 0, 720);
     selectPanel->setFixedHeight(28);
     selectPanel->setAlignment(Qt::AlignCenter);
+    QFont bold = selectPanel->font();
+    bold.setBold(true);
+    selectPanel->setFont(bold);
 
     QWidget* data = AddPanel("DataPanel", 112);
     auto* list = new QListWidget(data);
     Register("ValueList", list);
-    list->setGeometry(470, 6, 240, 100);
+    list->setGeometry(560, 6, 150, 100);
 
     QWidget* ref = AddPanel("RefPanel", 92);
     AddLabel(ref, "UREFTitle", 12, 8, -1, true);

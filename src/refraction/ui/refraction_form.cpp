@@ -48,8 +48,7 @@ TRefractionForm::TRefractionForm(TRefractionDialogLogic& logic, const QString& f
     setStyleSheet(QStringLiteral(
         "QLineEdit[readOnly=\"true\"]{background:#eef1f5;}"
         "QWidget#DataPanel{background:#004080;}"
-        "QWidget#DataPanel QLabel{color:white;}"
-        "QLabel[title=\"true\"]{font-weight:bold;color:#004080;}"));
+        "QWidget#DataPanel QLabel{color:white;}"));
 }
 
 void TRefractionForm::SetIniName(const QString& path)
@@ -129,6 +128,7 @@ QPushButton* TRefractionForm::AddButton(QWidget* panel, const QString& name, int
     Register(name, b);
     b->setGeometry(x, y, w, h);
     b->setAutoDefault(false);
+    if (name == u"OrderBtn") b->setProperty("kepoPrimary", true);
     return b;
 }
 
@@ -138,7 +138,7 @@ QLabel* TRefractionForm::AddLabel(QWidget* panel, const QString& name, int x, in
     Register(name, l);
     l->move(x, y);
     if (w > 0) l->setFixedWidth(w);
-    if (title) l->setProperty("title", true);
+    if (title) l->setProperty("kepoTitle", true);
     return l;
 }
 
@@ -215,14 +215,16 @@ void TRefractionForm::ApplyControl(const TControlState& c, TControlState* applie
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
         if (fresh || a.text != c.text) g->setTitle(Shown(c.text));
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (fresh || a.alert != c.alert) {
+            if (c.alert) l->setStyleSheet(QStringLiteral("QLabel{background:#c00000;color:white;}"));
+            else if (!fresh) l->setStyleSheet(QString());
+        }
         if (fresh || a.text != c.text) {
             l->setText(Shown(c.text));
-            if (c.kind != TControlKind::DataValue) l->adjustSize();
-        }
-        if (fresh || a.alert != c.alert) {
-            l->setAutoFillBackground(c.alert);
-            l->setStyleSheet(c.alert ? QStringLiteral("QLabel{background:#e00000;color:white;font-weight:bold;}")
-                                     : QStringLiteral("QLabel{font-weight:bold;}"));
+            if (c.kind != TControlKind::DataValue && l->minimumWidth() == 0) {
+                l->ensurePolished();
+                l->adjustSize();
+            }
         }
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
         if (fresh || a.items != c.items) {
@@ -273,7 +275,7 @@ void TRefractionForm::ApplyModel()
                 QFont bold = l->font();
                 bold.setBold(true);
                 l->setFont(bold);
-                l->setGeometry(c.x, c.y, 110, 18);
+                l->setGeometry(c.x, c.y, 80, 18);
                 l->setAlignment((c.leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
             } else {
                 l->move(c.x, c.y);
