@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace kepo {
@@ -136,8 +137,10 @@ QLabel* TRefractionForm::AddLabel(QWidget* panel, const QString& name, int x, in
 {
     auto* l = new QLabel(panel);
     Register(name, l);
-    l->move(x, y);
-    if (w > 0) l->setFixedWidth(w);
+    // Without a width the label reaches to the right edge, so a translated
+    // caption of any length fits.
+    l->setGeometry(x, y, w > 0 ? w : std::max(40, m_clientWidth - x - 8), title ? 24 : 18);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (title) l->setProperty("kepoTitle", true);
     return l;
 }
@@ -221,7 +224,7 @@ void TRefractionForm::ApplyControl(const TControlState& c, TControlState* applie
         }
         if (fresh || a.text != c.text) {
             l->setText(Shown(c.text));
-            if (c.kind != TControlKind::DataValue && l->minimumWidth() == 0) {
+            if (c.kind == TControlKind::DataCaption) {
                 l->ensurePolished();
                 l->adjustSize();
             }
