@@ -52,9 +52,11 @@ TRefractionForm::TRefractionForm(TRefractionDialogLogic& logic, const QString& f
         "QWidget#DataPanel QLabel{color:white;}"));
 }
 
-void TRefractionForm::SetIniName(const QString& path)
+void TRefractionForm::SetIniName(const QString& path) { SetIniName(path, CCTransformer(CurrentLanguage())); }
+
+void TRefractionForm::SetIniName(const QString& path, const QString& languageCode)
 {
-    m_logic.SetLanguageCode(CCTransformer(CurrentLanguage()));
+    m_logic.SetLanguageCode(languageCode);
     m_logic.SetIniName(path);
     ApplyModel();
 }

@@ -32,6 +32,8 @@ public:
     // Before each showing: the settings file (data fields of the current
     // language), the value list and the main-window context.
     void SetIniName(const QString& path);
+    // The same with the language code of the data fields ("DEU", "ENG", ...).
+    void SetIniName(const QString& path, const QString& languageCode);
     void SetValueList(const QStringList& lines);
     void SetTorisch(bool on) { m_logic.SetTorisch(on); }
     void SetFeature(const QString& feature) { m_logic.SetFeature(feature); }

@@ -9,6 +9,7 @@
 #include "platform/version.h"
 #include "workspace/ui/main_window_widgets.h"
 #include "workspace/ui/nav_bar.h"
+#include "workspace/ui/refraction_dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -76,6 +77,7 @@ TFormLT::TFormLT(const TShellOptions& options, QWidget* parent)
     BuildWindow();
     ConnectSessionHandlers();
     ConnectContourHandlers();
+    ConnectRefractionDialogs(*this);
     FormCreate();
 }
 
