@@ -207,9 +207,7 @@ void TBRefLogic::FieldExit(const QString& sender)
 void TBRefLogic::Calculate()
 {
     TBrefdaten& b = brefdaten;
-    b.r0flHH = ListNumberOf("r0flHH");
-    b.r0stHH = ListNumberOf("r0stHH");
-    b.axisHH = ListNumberOf("AxisHH");
+    ReadCornea();
     const auto sph = Number("SPHEdit"), cyl = Number("CYLEdit"), axis = Number("AXISEdit"),
                hsa = Number("HSAEdit");
     if (!sph || !cyl || !axis || !hsa) return;
@@ -480,11 +478,7 @@ void TBRefLogic::OrderBtnClick()
     } else {
         Put("ACL", "ECL");
     }
-    RemoveAll({"DPTFL", "DPTST", "AG", "PRS1"});
-    for (const auto& [key, edit] : {std::pair{"DPTFL", "DPTFLEdit"}, {"DPTST", "DPTSTEdit"}, {"AG", "AGEdit"}})
-        if (F.Visible(QLatin1String(edit))) Put(QLatin1String(key), F.Text(QLatin1String(edit)));
-    if (F.Visible("PRSBox") && !F.Text("PRSBox").isEmpty()) Put("PRS1", F.Text("PRSBox"));
-    if (F.Visible("MATBox") && !F.Text("MATBox").isEmpty()) Put("MAT", F.Text("MATBox"));
+    PutLensResult("PRSBox", false);
 
     QString t = FCltyp.toUpper();
     if (F.Checked("TVLCheckBox")) t = "TVL-" + t;

@@ -220,11 +220,7 @@ void TUeberClLogic::OrderBtnClick()
         return;
     Remove("ACL");
     Put("ACL", "ECL");
-    RemoveAll({"DPTFL", "DPTST", "AG", "PRS1", "MAT"});
-    for (const auto& [key, edit] : {std::pair{"DPTFL", "DPTFLEdit"}, {"DPTST", "DPTSTEdit"}, {"AG", "AGEdit"}})
-        if (F.Visible(QLatin1String(edit))) Put(QLatin1String(key), F.Text(QLatin1String(edit)));
-    if (F.Visible("PRS1Edit") && Filled("PRS1Edit")) Put("PRS1", F.Text("PRS1Edit"));
-    if (F.Visible("MATBox") && Filled("MATBox")) Put("MAT", F.Text("MATBox"));
+    PutLensResult("PRS1Edit", true);
     HandOver(false);
 }
 
@@ -373,9 +369,7 @@ void TURefLogic::FieldExit(const QString& sender)
 void TURefLogic::Calculate()
 {
     TBrefdaten& b = brefdaten;
-    b.r0flHH = ListNumberOf("r0flHH");
-    b.r0stHH = ListNumberOf("r0stHH");
-    b.axisHH = ListNumberOf("AxisHH");
+    ReadCornea();
     b.sphue = *Number("SPHEdit");
     b.cylue = *Number("CYLEdit");
     b.axisue = *Number("AXISEdit");
@@ -439,11 +433,7 @@ void TURefLogic::OrderBtnClick()
     }
     Remove("ACL");
     Put("ACL", "ECL");
-    RemoveAll({"DPTFL", "DPTST", "AG", "PRS1", "MAT"});
-    for (const auto& [key, edit] : {std::pair{"DPTFL", "DPTFLEdit"}, {"DPTST", "DPTSTEdit"}, {"AG", "AGEdit"}})
-        if (F.Visible(QLatin1String(edit))) Put(QLatin1String(key), F.Text(QLatin1String(edit)));
-    if (F.Visible("PRS1Edit") && Filled("PRS1Edit")) Put("PRS1", F.Text("PRS1Edit"));
-    if (F.Visible("MATBox") && Filled("MATBox")) Put("MAT", F.Text("MATBox"));
+    PutLensResult("PRS1Edit", true);
     F.C("ValueList").items = ValueListText();
     HandOver(false);
 }

@@ -395,6 +395,23 @@ void TRefractionDialogLogic::Beep()
     kepo::Beep();
 }
 
+void TRefractionDialogLogic::ReadCornea()
+{
+    brefdaten.r0flHH = ListNumberOf("r0flHH");
+    brefdaten.r0stHH = ListNumberOf("r0stHH");
+    brefdaten.axisHH = ListNumberOf("AxisHH");
+}
+
+void TRefractionDialogLogic::PutLensResult(const QString& prismControl, bool removeMaterial)
+{
+    RemoveAll({"DPTFL", "DPTST", "AG", "PRS1"});
+    if (removeMaterial) Remove("MAT");
+    for (const auto& [key, edit] : {std::pair{"DPTFL", "DPTFLEdit"}, {"DPTST", "DPTSTEdit"}, {"AG", "AGEdit"}})
+        if (F.Visible(QLatin1String(edit))) Put(QLatin1String(key), F.Text(QLatin1String(edit)));
+    if (F.Visible(prismControl) && Filled(prismControl)) Put("PRS1", F.Text(prismControl));
+    if (F.Visible("MATBox") && Filled("MATBox")) Put("MAT", F.Text("MATBox"));
+}
+
 bool TRefractionDialogLogic::HandOver(bool acl)
 {
     TOrderRequest request;

@@ -155,6 +155,13 @@ protected:
     void Remove(const QString& key);
     void RemoveAll(const QStringList& keys);
     bool HandOver(bool acl);
+    // Cornea of the keratometry (r0flHH, r0stHH, AxisHH) into brefdaten.
+    void ReadCornea();
+    // The result of the order: DPTFL, DPTST, AG from their edits (each if
+    // visible), PRS1 from `prismControl` and MAT from MATBox (each if visible
+    // and not empty), after the old entries are removed (MAT with them when
+    // removeMaterial).
+    void PutLensResult(const QString& prismControl, bool removeMaterial);
 
     TFormModel F;
     ValueList FValues;

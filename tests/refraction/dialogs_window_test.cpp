@@ -117,6 +117,11 @@ protected:
         emit b->activated(i);
     }
     bool Ordered(const QString& line) const { return order && order->valueList.contains(line); }
+    static QString OutOfRange(const QString& caption, const QString& lo, const QString& hi)
+    {
+        return QString::fromUtf8("Datenfeld (%1) ausserhalb des zulässigen Bereichs !...\r\n(von %2 bis %3)")
+            .arg(caption, lo, hi);
+    }
 
     RecordingPrompter prompter;
     std::optional<TOrderRequest> order;
@@ -592,6 +597,7 @@ TEST_F(SoftLens, DiameterOfADoubleToricLensIsRaised)
         QString::fromUtf8("Berechneter Gesamtdurchmesser liegt außerhalb des zulässigen Lieferbereichs")));
 }
 
+// The same dialog shown again for each case.
 TEST_F(SoftLens, Vastra54SphereSteps)
 {
     struct Case {
@@ -600,22 +606,14 @@ TEST_F(SoftLens, Vastra54SphereSteps)
         bool message;
     };
     for (const Case& c : {Case{"-8", "-7,50", false}, Case{"7", "6,00", true}, Case{"-2", "-2,00", false}}) {
-        TBRefWLSphForm dialog;
-        dialog.SetIniName(kIni);
-        dialog.SetValueList({"Auge=OD", "typ=Vastra 54", "r0=8,60", "dg=14,20"});
-        Show(dialog);
+        form.close();
+        Open("Vastra 54");
         prompter.clear();
-        Enter(dialog, "SPHEdit", c.sph);
-        Enter(dialog, "CYLEdit", "0");
-        Enter(dialog, "HSAEdit", "12");
-        Enter(dialog, "VISUSEdit", "1");
-        Choose(dialog, "TYPBox", "VASTRA54");
-        EXPECT_FALSE(Visible(dialog, "MATBox"));
-        EXPECT_EQ(Text(dialog, "FVEdit"), c.shown) << c.sph;
-        EXPECT_EQ(prompter.texts().contains(QString::fromUtf8(
-                      "Datenfeld (SPH) ausserhalb des zulässigen Bereichs !...\r\n(von -12,00 bis 6,00)")),
-                  c.message)
-            << c.sph;
+        Refraction(c.sph, "0", "", "12", "1");
+        Choose(form, "TYPBox", "VASTRA54");
+        EXPECT_FALSE(Visible(form, "MATBox"));
+        EXPECT_EQ(Text(form, "FVEdit"), c.shown) << c.sph;
+        EXPECT_EQ(prompter.texts().contains(OutOfRange("SPH", "-12,00", "6,00")), c.message) << c.sph;
     }
 }
 
@@ -631,25 +629,16 @@ TEST_F(SoftLens, Vastra54ToricCylinderClasses)
     };
     for (const Case& c : {Case{"-1", "-0,75", "-0,65", false}, Case{"0", "-1,5", "-1,25", false},
                           Case{"0", "-2,25", "-1,25", true}}) {
-        TBRefWLSphForm dialog;
-        dialog.SetIniName(kIni);
-        dialog.SetValueList({"Auge=OD", "typ=Vastra 54", "r0=8,60", "dg=14,20"});
-        Show(dialog);
+        form.close();
+        Open("Vastra 54");
         prompter.clear();
-        Enter(dialog, "SPHEdit", c.sph);
-        Enter(dialog, "CYLEdit", c.cyl);
-        Enter(dialog, "AEdit", "90");
-        Enter(dialog, "HSAEdit", "12");
-        Enter(dialog, "VISUSEdit", "1");
-        auto* type = dialog.Get<QComboBox>("TYPBox");
+        Refraction(c.sph, c.cyl, "90", "12", "1");
+        auto* type = form.Get<QComboBox>("TYPBox");
         type->lineEdit()->setFocus();
         QTest::keyClicks(type->lineEdit(), "VASTRA54-Toric");
-        Enter(dialog, "VISUSEdit", "1");
-        EXPECT_EQ(Text(dialog, "ICYLEdit"), c.shown) << c.cyl;
-        EXPECT_EQ(prompter.texts().contains(QString::fromUtf8(
-                      "Datenfeld (CYL) ausserhalb des zulässigen Bereichs !...\r\n(von -1,75 bis -1,00)")),
-                  c.message)
-            << c.cyl;
+        Enter(form, "VISUSEdit", "1");
+        EXPECT_EQ(Text(form, "ICYLEdit"), c.shown) << c.cyl;
+        EXPECT_EQ(prompter.texts().contains(OutOfRange("CYL", "-1,75", "-1,00")), c.message) << c.cyl;
     }
 }
 
