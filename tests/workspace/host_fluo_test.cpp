@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -207,7 +208,12 @@ TEST_F(ContourWindow, ParameterListAndFittingDataList)
     if (qEnvironmentVariableIsSet("KEPO_SNAPSHOT_DIR"))
         list->grab().save(QDir(qEnvironmentVariable("KEPO_SNAPSHOT_DIR")).filePath("parameter-list.png"));
 
-    form->Session().CalculateBTNClick();   // the final calculation fills the list first
+    // The final calculation fills the list first, then shows the over-lens
+    // dialog modally (closed at once here).
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    form->Session().CalculateBTNClick();
     ASSERT_GT(form->ListBoxbest->count(), 9);
     EXPECT_TRUE(form->ListBoxbest->item(0)->text().startsWith("Kommission="));
     EXPECT_EQ(form->ListBoxbest->item(9)->text(), "typ=" + grid->item(0, 2)->text());

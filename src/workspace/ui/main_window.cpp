@@ -11,6 +11,7 @@
 #include "records/order_database.h"
 #include "workspace/ui/main_window_widgets.h"
 #include "workspace/ui/nav_bar.h"
+#include "workspace/ui/refraction_dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,6 +82,7 @@ TFormLT::TFormLT(const TShellOptions& options, QWidget* parent)
     ConnectSessionHandlers();
     ConnectStepping();
     ConnectContourHandlers();
+    ConnectRefractionDialogs(*this);
     FormCreate();
 }
 
