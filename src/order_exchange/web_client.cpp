@@ -110,44 +110,47 @@ TWebClient::TWebClient(const TWebSettings& settings)
 {
 }
 
-TWebClient::~TWebClient() = default;
-
-TWebClient::Reply TWebClient::Run(QNetworkRequest& request)
+TWebClient::~TWebClient()
 {
+    // Pending answers of GetAsync are dropped, their callbacks never run.
+    for (QNetworkReply* reply : FNet->findChildren<QNetworkReply*>())
+        reply->disconnect();
+}
+
+QNetworkReply* TWebClient::StartGet(const QString& path)
+{
+    QNetworkRequest request(OnServer(FSettings.server, path));
     request.setRawHeader("Accept", kAccept);
     request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
-
     QNetworkReply* reply = FNet->get(request);
-    QEventLoop loop;
-    QTimer idle;
-    idle.setSingleShot(true);
-    idle.setInterval(FSettings.timeoutMs);
-    bool timedOut = false;
-    QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
+    // Ends the request after the time-out without traffic.
+    auto* idle = new QTimer(reply);
+    idle->setSingleShot(true);
+    idle->setInterval(FSettings.timeoutMs);
+    QObject::connect(idle, &QTimer::timeout, reply, [reply] {
+        reply->setProperty("kepoTimedOut", true);
         reply->abort();
     });
-    const auto traffic = [&idle](qint64, qint64) { idle.start(); };
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, traffic);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, traffic);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    idle.start();
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    idle.stop();
+    const auto traffic = [idle](qint64, qint64) { idle->start(); };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, idle, traffic);
+    QObject::connect(reply, &QNetworkReply::finished, idle, &QTimer::stop);
+    idle->start();
+    return reply;
+}
 
+TWebClient::Reply TWebClient::Collect(QNetworkReply* reply) const
+{
+    const QString url = reply->request().url().toDisplayString();
     Reply r;
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     r.body = reply->readAll();
     r.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    if (timedOut) {
+    if (reply->property("kepoTimedOut").toBool()) {
         r.outcome = Outcome::TimedOut;
-        r.error = QStringLiteral("no answer within %1 s from %2")
-                      .arg(FSettings.timeoutMs / 1000.0)
-                      .arg(request.url().toDisplayString());
+        r.error = QStringLiteral("no answer within %1 s from %2").arg(FSettings.timeoutMs / 1000.0).arg(url);
     } else if (r.status != 0 && (r.status < 200 || r.status > 299)) {
         r.outcome = Outcome::HttpError;
-        r.error = QStringLiteral("HTTP %1 from %2").arg(r.status).arg(request.url().toDisplayString());
+        r.error = QStringLiteral("HTTP %1 from %2").arg(r.status).arg(url);
     } else if (reply->error() != QNetworkReply::NoError) {
         r.outcome = Outcome::NetworkError;
         r.error = reply->errorString();
@@ -158,19 +161,34 @@ TWebClient::Reply TWebClient::Run(QNetworkRequest& request)
     return r;
 }
 
+TWebClient::Reply TWebClient::Run(const QString& path)
+{
+    QNetworkReply* reply = StartGet(path);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return Collect(reply);
+}
+
+void TWebClient::GetAsync(const QString& path, std::function<void(const Reply&)> done)
+{
+    QNetworkReply* reply = StartGet(path);
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [this, reply, done = std::move(done)] { done(Collect(reply)); });
+}
+
 TWebClient::Reply TWebClient::Get(const QString& path)
 {
     if (FBusy)
         return BusyReply();
     BusyScope busy(FBusy, OnBusy);
-    QNetworkRequest request(OnServer(FSettings.server, path));
-    return Run(request);
+    return Run(path);
 }
 
 QUrl TWebClient::Endpoint(const TServiceInfo& service)
 {
-    QNetworkRequest request(OnServer(FSettings.server, service.descriptionPath));
-    const Reply description = Run(request);
+    const Reply description = Run(service.descriptionPath);
     const QUrl fallback = OnServer(FSettings.server, service.fallbackPath);
     if (!description.ok())
         return fallback;
@@ -255,9 +273,9 @@ QString TWebClient::FailureText(const Reply& reply, int timeoutMs)
     case Outcome::Busy:
         return Misc(QStringLiteral("Eine Übertragung läuft noch."), QStringLiteral("_ERR_WebBusy"));
     case Outcome::TimedOut:
-        return Misc(QStringLiteral("Der Server hat nicht innerhalb von %1 Sekunden geantwortet."),
+        return Misc(QStringLiteral("Der Server hat nicht innerhalb von %s Sekunden geantwortet."),
                     QStringLiteral("_ERR_WebTimeOut"))
-            .arg(timeoutMs / 1000);
+            .replace(QStringLiteral("%s"), QString::number(timeoutMs / 1000));
     case Outcome::NetworkError:
     case Outcome::HttpError:
         return Misc(QStringLiteral("Keine Verbindung zum Server:"), QStringLiteral("_ERR_WebConnection")) +

@@ -14,7 +14,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
-class QNetworkRequest;
+class QNetworkReply;
 
 namespace kepo {
 
@@ -79,6 +79,9 @@ public:
 
     // GET of a path on the server (Accept "text/html, */*").
     Reply Get(const QString& path);
+    // The same without waiting: done runs from the event loop when the answer
+    // is complete or failed (never after the client is gone). Not counted as busy.
+    void GetAsync(const QString& path, std::function<void(const Reply&)> done);
     // The service's endpoint: the location its description names, else the
     // fallback path. A location on another host or with another scheme than
     // the server setting is not followed (the path is taken on the server).
@@ -95,7 +98,9 @@ public:
     static QString FailureText(const Reply& reply, int timeoutMs);
 
 private:
-    Reply Run(QNetworkRequest& request);   // GET
+    QNetworkReply* StartGet(const QString& path);
+    Reply Collect(QNetworkReply* reply) const;
+    Reply Run(const QString& path);   // GET in a local event loop
 
     TWebSettings FSettings;
     std::unique_ptr<QNetworkAccessManager> FNet;

@@ -57,11 +57,30 @@ QString DecodeServerText(const QByteArray& body, const QByteArray& contentType)
     return FromAnsi(body);
 }
 
+namespace {
+
+QString NewsPath(const QString& language)
+{
+    return QStringLiteral("/NEWS-") + language + QStringLiteral(".txt");
+}
+
+}  // namespace
+
+void LoadNewsAsync(TWebClient& web, const QString& language, std::function<void(const QString&)> show)
+{
+    if (!web.Settings().internetAccess)
+        return;
+    web.GetAsync(NewsPath(language), [show = std::move(show)](const TWebClient::Reply& r) {
+        if (r.ok())
+            show(DecodeServerText(r.body, r.contentType));
+    });
+}
+
 std::optional<QString> LoadNews(TWebClient& web, const QString& language)
 {
     if (!web.Settings().internetAccess)
         return std::nullopt;
-    const TWebClient::Reply r = web.Get(QStringLiteral("/NEWS-") + language + QStringLiteral(".txt"));
+    const TWebClient::Reply r = web.Get(NewsPath(language));
     if (!r.ok())
         return std::nullopt;
     return DecodeServerText(r.body, r.contentType);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kepo {
@@ -27,6 +28,9 @@ TUploadResult UploadFileWithMessage(const QString& file, const QString& message,
 
 // "/NEWS-" + language + ".txt" when internet access is on; nothing on any failure.
 std::optional<QString> LoadNews(TWebClient& web, const QString& language);
+// The same without waiting (show step of the main window): show runs with the
+// text once it has arrived, never on a failure.
+void LoadNewsAsync(TWebClient& web, const QString& language, std::function<void(const QString&)> show);
 
 // Version check: compares "/kepo.txt" exactly with versionText and shows the
 // result; shows nothing when the request fails. True when a box was shown.

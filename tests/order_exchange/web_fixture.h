@@ -9,13 +9,28 @@
 #include "test_support.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace kepo::test {
+
+// Runs the event loop until done() holds or ms have passed; done() at the end.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return done();
+}
 
 // Table Orderitems and the first client row, as the online order sees them.
 class FakeOrderRows : public IOrderRows {

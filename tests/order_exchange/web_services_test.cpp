@@ -114,6 +114,25 @@ TEST_F(WebServicesTest, NewsOfTheLanguageWithTheAcceptHeader)
     EXPECT_EQ(server.gets[0].accept, "text/html, */*");
 }
 
+TEST_F(WebServicesTest, NewsWithoutWaitingArrivesThroughTheEventLoop)
+{
+    server.setFile("/NEWS-DEU.txt", "Neuheiten");
+    QStringList shown;
+    LoadNewsAsync(*web, "DEU", [&shown](const QString& text) { shown << text; });
+    LoadNewsAsync(*web, "ITA", [&shown](const QString& text) { shown << text; });   // 404: never shown
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(kepo::test::WaitFor([&] { return !shown.isEmpty(); }));
+    kepo::test::WaitFor([] { return false; }, 200);   // time for the second answer
+    EXPECT_EQ(shown, QStringList{"Neuheiten"});
+    EXPECT_EQ(server.gets.size(), 2);
+
+    // A client that is gone before the answer never calls back.
+    LoadNewsAsync(*web, "DEU", [&shown](const QString& text) { shown << text; });
+    web.reset();
+    kepo::test::WaitFor([] { return false; }, 300);
+    EXPECT_EQ(shown.size(), 1);
+}
+
 TEST_F(WebServicesTest, NoNewsRequestWithoutInternetAccess)
 {
     IniFile ini;
@@ -122,10 +141,14 @@ TEST_F(WebServicesTest, NoNewsRequestWithoutInternetAccess)
     remakeClient();
     server.setFile("/NEWS-DEU.txt", "x");
     EXPECT_EQ(LoadNews(*web, "DEU"), std::nullopt);
+    bool called = false;
+    LoadNewsAsync(*web, "DEU", [&called](const QString&) { called = true; });
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(called);
     EXPECT_TRUE(server.gets.isEmpty());
 }
 
-TEST_F(WebServicesTest, SilentNewsServerEndsAfterTheTimeOut)
+TEST_F(WebServicesTest, UnreachableServerGivesNoNews)
 {
     server.setFile("/NEWS-DEU.txt", "x");
     settings.server = QUrl("http://127.0.0.1:1");   // nobody there
