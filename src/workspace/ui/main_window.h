@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/multicurve_design.h"
+#include "order_exchange/web_client.h"
 #include "platform/ini_file.h"
 #include "platform/log.h"
 #include "workspace/contour_link.h"
@@ -196,7 +197,8 @@ private:
     // creation, show and close steps.
     bool ConnectOrderDatabase();                    // creation step 5
     int LoadClientData();                           // creation step 6
-    void StartNewsDownload();                       // show step 1
+    void StartNewsDownload();                       // show step 1 (main_window_online.cpp)
+    TWebClient& Web();                              // the maker's server, made on first use
     void OpenFittingRecordStore(const QString& fileName);  // show step 2
     HandOverOutcome ImportHandOverFile();           // show steps 5, 6 and 8
     bool ResetParameterList();                      // show step 6; false: not loaded (reported)
@@ -220,6 +222,7 @@ private:
     LogFile FLog;
     ContourLink FContour;   // parameter table of the contour exchange
     bool FLogOpen = false;
+    std::unique_ptr<TWebClient> FWeb;
     IniFile FIni;
     TMultiX* FMultiX = nullptr;
     std::unique_ptr<QStringList> Ftx;

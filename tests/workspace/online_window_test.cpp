@@ -1,0 +1,126 @@
+// The main window against the loopback server: the news ticker on show and
+// the version check behind "Auf Updates prüfen", driven by real clicks.
+#include "localization/texts.h"
+#include "order_server/loopback_server.h"
+#include "platform/locale_info.h"
+#include "platform/prompter.h"
+#include "platform/version.h"
+#include "workspace/ui/main_window.h"
+#include "workspace/ui/main_window_widgets.h"
+#include "workspace/ui/nav_bar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kepo {
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "kepo_online_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);   // lives until exit
+    return *app;
+}
+
+class OnlineWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        ASSERT_TRUE(server.listen());
+        SetPrompter(&prompter);
+        SetCurrentLanguageFile(nullptr);
+        SetLanguageOverride("DEU");
+        QDir(dir.path()).mkdir("DATA");
+        QFile::copy(QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/SYSDATOK.DEF"), dir.filePath("SYSDATOK.DEF"));
+        QFile::copy(QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/demo/KERARAD.DAT"), dir.filePath("KERARAD.DAT"));
+        server.setFile("/NEWS-DEU.txt", "Neue Gr\xf6\xdf" "en\r\nab Januar!");
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SetPrompter(nullptr);
+        SetLanguageOverride(QString());
+    }
+    TFormLT& Open(bool internetAccess)
+    {
+        QFile ini(dir.filePath("KEPO.INI"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[PATH]\r\nDATABASE=\\DATA\r\n[PARAMETER]\r\nInternetAccess=" + QByteArray(internetAccess ? "1" : "0") +
+                  "\r\nWebServer=" + server.url().toString().toLatin1() + "\r\nWebAddress=www.example.com\r\n");
+        ini.close();
+        TShellOptions options;
+        options.programFolder = dir.path();
+        options.workingFolder = dir.path();
+        options.screenWidth = 1920;
+        form = std::make_unique<TFormLT>(options);
+        form->show();
+        return *form;
+    }
+    static void Click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+
+    QTemporaryDir dir;
+    loopback::Server server;
+    RecordingPrompter prompter;
+    std::unique_ptr<TFormLT> form;
+};
+
+TEST_F(OnlineWindow, NewsArriveInTheTickerAfterTheWindowIsShown)
+{
+    TFormLT& f = Open(true);
+    EXPECT_TRUE(f.isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(f.NewsTicker->text(), QString::fromUtf8("Neue Größen ab Januar!"), 5000);
+    ASSERT_EQ(server.gets.size(), 1);
+    EXPECT_EQ(server.gets[0].path, "/NEWS-DEU.txt");
+    EXPECT_TRUE(prompter.entries().isEmpty());
+}
+
+TEST_F(OnlineWindow, WithoutInternetAccessTheTickerStaysEmpty)
+{
+    TFormLT& f = Open(false);
+    QTest::qWait(300);
+    EXPECT_EQ(f.NewsTicker->text(), "");
+    EXPECT_TRUE(server.gets.isEmpty());
+}
+
+TEST_F(OnlineWindow, VersionCheckButton)
+{
+    TFormLT& f = Open(false);
+    server.setFile("/kepo.txt", "0.9.0.0");
+    Click(f.NavButton(QString::fromUtf8("Auf Updates prüfen")));   // locked: nothing asked
+    EXPECT_TRUE(server.gets.isEmpty());
+
+    Click(f.Buttonhart);
+    ASSERT_FALSE(f.OutlookBar->isLocked());
+    Click(f.NavButton(QString::fromUtf8("Auf Updates prüfen")));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QString::fromUtf8("Ihre KEPO Version ist nicht mehr aktuell! \r\nUpdate: www.example.com")});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);   // the busy cursor is gone again
+
+    prompter.clear();
+    server.setFile("/kepo.txt", GetVersionText().toUtf8());
+    Click(f.NavButton(QString::fromUtf8("Auf Updates prüfen")));
+    EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8("Ihre KEPO Version ist aktuell! \r\n") + GetVersionText()});
+
+    prompter.clear();
+    server.removeFile("/kepo.txt");
+    Click(f.NavButton(QString::fromUtf8("Auf Updates prüfen")));
+    EXPECT_TRUE(prompter.entries().isEmpty());
+}
+
+}  // namespace
+}  // namespace kepo
