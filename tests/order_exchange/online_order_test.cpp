@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSslConfiguration>
 #include <QTimer>
 
 using namespace kepo;
@@ -242,6 +243,39 @@ TEST_F(OnlineOrderTest, ServerThatIsNotThereLeavesTheRowsOpen)
     EXPECT_EQ(openIds(), QStringList{"1"});
     ASSERT_EQ(prompter.texts().size(), 1);
     EXPECT_TRUE(prompter.texts()[0].startsWith(kNotSent + "\r\nKeine Verbindung zum Server: "));
+}
+
+TEST_F(OnlineOrderTest, HttpsChecksTheServerCertificate)
+{
+    loopback::Server tls;
+    ASSERT_TRUE(tls.listenTls(kepo::test::kOrderData + "/loopback-cert.pem",
+                              kepo::test::kOrderData + "/loopback-key.pem"));
+    settings.server = tls.url();
+    remakeClient();
+    rows.add("1", VantoColumns());
+
+    // A certificate nobody vouches for: nothing is sent.
+    EXPECT_EQ(run(), TOnlineOrder::Result::Failed);
+    EXPECT_TRUE(tls.calls.isEmpty());
+    EXPECT_TRUE(tls.gets.isEmpty());
+    EXPECT_EQ(openIds(), QStringList{"1"});
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.texts()[0].startsWith(kNotSent + "\r\nKeine Verbindung zum Server: "))
+        << prompter.texts()[0].toStdString();
+
+    // The same server once its certificate is trusted.
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificates(kepo::test::kOrderData + "/loopback-cert.pem");
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    remakeClient();
+    const TOnlineOrder::Result result = run();
+    QSslConfiguration::setDefaultConfiguration(saved);
+    EXPECT_EQ(result, TOnlineOrder::Result::Sent);
+    ASSERT_EQ(tls.calls.size(), 1);
+    EXPECT_EQ(tls.calls[0].path, "/soap/IMorvaEOrder");   // named by the description fetched over https
+    EXPECT_EQ(tls.calls[0].attachments.value("afile"), ReadBytes(documentPath()));
+    EXPECT_TRUE(openIds().isEmpty());
 }
 
 TEST_F(OnlineOrderTest, AcceptedRowsWhoseMarkingFailedAreNeverSentAgain)

@@ -1,6 +1,10 @@
 #include "loopback_server.h"
 
+#include <QFile>
 #include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -95,9 +99,28 @@ quint16 Server::port() const
     return m_server->serverPort();
 }
 
+bool Server::listenTls(const QString& certificateFile, const QString& keyFile, quint16 port)
+{
+    QFile cert(certificateFile);
+    QFile key(keyFile);
+    if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        return false;
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(QSslCertificate(cert.readAll(), QSsl::Pem));
+    config.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa, QSsl::Pem));
+    config.setPeerVerifyMode(QSslSocket::VerifyNone);   // clients are not asked for certificates
+    auto* tls = new QSslServer(this);
+    tls->setSslConfiguration(config);
+    delete m_server;
+    m_server = tls;
+    m_tls = true;
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &Server::onNewConnection);
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
 QUrl Server::url() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? "https" : "http").arg(port()));
 }
 
 void Server::setFile(const QString& path, const QByteArray& body, const QByteArray& contentType)

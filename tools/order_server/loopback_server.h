@@ -59,8 +59,10 @@ public:
 
     // Listens on 127.0.0.1 (port 0: any free port).
     bool listen(quint16 port = 0);
+    // The same with TLS: https with this certificate and key (PEM files).
+    bool listenTls(const QString& certificateFile, const QString& keyFile, quint16 port = 0);
     quint16 port() const;
-    QUrl url() const;   // http://127.0.0.1:port
+    QUrl url() const;   // http://127.0.0.1:port (https after listenTls)
 
     // Text files served by GET (path with leading "/").
     void setFile(const QString& path, const QByteArray& body,
@@ -102,6 +104,7 @@ private:
     QMap<QString, Answer> m_answers;
     QString m_location = QStringLiteral("http://127.0.0.1/uploads/file");
     bool m_descriptions = true;
+    bool m_tls = false;
 };
 
 }  // namespace kepo::loopback
