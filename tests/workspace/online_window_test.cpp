@@ -10,6 +10,9 @@
 #include "workspace/ui/nav_bar.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -120,6 +123,54 @@ TEST_F(OnlineWindow, VersionCheckButton)
     server.removeFile("/kepo.txt");
     Click(f.NavButton(QString::fromUtf8("Auf Updates prüfen")));
     EXPECT_TRUE(prompter.entries().isEmpty());
+}
+
+TEST_F(OnlineWindow, FileTransferPage)
+{
+    TFormLT& f = Open(false);
+    Click(f.Buttonhart);
+    Click(f.NavButton("Easy File Transfer"));
+    ASSERT_EQ(f.PageCont->currentWidget(), f.FileTransferSheet);
+    EXPECT_TRUE(f.MessageMemo->isReadOnly());
+    EXPECT_EQ(f.MessageMemo->toPlainText(),
+              QString::fromUtf8("Bitte schreiben Sie hier Ihre Nachricht an das MORVA Service-Center."));
+    EXPECT_FALSE(f.UploadButton->isEnabled());
+
+    // The first click clears the memo for typing; later clicks keep the text.
+    Click(f.MessageMemo->viewport());
+    EXPECT_FALSE(f.MessageMemo->isReadOnly());
+    EXPECT_EQ(f.MessageMemo->toPlainText(), "");
+    QTest::keyClicks(f.MessageMemo, "Bitte pruefen");
+    Click(f.MessageMemo->viewport());
+    EXPECT_EQ(f.MessageMemo->toPlainText(), "Bitte pruefen");
+
+    // A cancelled choice keeps the earlier one.
+    QStringList answers{dir.filePath("KERARAD.DAT"), QString()};
+    f.ChooseUploadFile = [&answers] { return answers.takeFirst(); };
+    Click(f.SelectButton);
+    EXPECT_TRUE(f.UploadButton->isEnabled());
+    EXPECT_EQ(f.FileLabel->text(), QDir::toNativeSeparators(dir.filePath("KERARAD.DAT")));
+    Click(f.SelectButton);
+    EXPECT_EQ(f.AFile, dir.filePath("KERARAD.DAT"));
+    EXPECT_TRUE(f.UploadButton->isEnabled());
+
+    // Without an order database there is no customer to send for.
+    Click(f.UploadButton);
+    EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8("Der FileUpload war nicht erfolgreich!")});
+    EXPECT_TRUE(server.calls.isEmpty());
+    EXPECT_TRUE(f.UploadButton->isEnabled());   // the same file can be sent again
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    if (qEnvironmentVariableIsSet("KEPO_SNAPSHOT_DIR")) {
+        f.grab().save(qEnvironmentVariable("KEPO_SNAPSHOT_DIR") + "/file-transfer-DEU.png");
+        QFile::copy(QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/lang/English.MLD"), dir.filePath("DATA/English.MLD"));
+        f.ApplyLanguage("ENG", &f);
+        f.PageCont->setCurrentWidget(f.FileTransferSheet);
+        f.MessageMemo->setReadOnly(true);
+        f.MessageMemo->hide();
+        f.MessageMemo->show();
+        f.grab().save(qEnvironmentVariable("KEPO_SNAPSHOT_DIR") + "/file-transfer-ENG.png");
+    }
 }
 
 }  // namespace

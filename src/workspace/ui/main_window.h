@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,11 +25,13 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
 namespace kepo {
 
+class IOrderRows;
 class TMultiX;
 class TNavBar;
 class TNavButton;
@@ -87,6 +90,9 @@ public:
     void OutlookBarPages2Buttons4Click();           // "Auf Updates prüfen"
     void OutlookBarPages3Buttons0Click();           // "KEPO Info"
     void OutlookBarPages4Buttons0Click();           // "Easy File Transfer"
+    void MessageMemoClick();                        // file-transfer page (main_window_online.cpp)
+    void SelectButtonClick();
+    void UploadButtonClick();
     void FormActivate();
 
     // --- Regions and controls (objectName = the control's name) ---
@@ -126,6 +132,14 @@ public:
     QListWidget* ListBoxPorlenHint = nullptr;  // PORLEN hint box
     QLabel* LabelPorlenRDiffMin = nullptr;     // PORLEN minimum-difference label
     TScrollText* NewsTicker = nullptr;
+    // File-transfer page.
+    QPushButton* SelectButton = nullptr;   // "File auswählen"
+    QLabel* FileLabel = nullptr;
+    QPlainTextEdit* MessageMemo = nullptr;
+    QPushButton* UploadButton = nullptr;   // "File Upload!"
+    QString AFile;                         // the file chosen for upload
+    // The file choice of SelectButtonClick (tests); empty: the open-file dialog.
+    std::function<QString()> ChooseUploadFile;
 
     // Sub-type groups of the top sheets.
     TRadioGroup* VANTORadioGroup = nullptr;
@@ -180,6 +194,7 @@ private:
     QWidget* BuildSollantaPage();
     QWidget* BuildLensKindPage();
     QWidget* BuildPlaceholderPage(const QString& name, const QString& caption, const QString& text);
+    QWidget* BuildFileTransferPage();
 
     // Creation and show steps (main_window.cpp).
     void FormCreate();
@@ -199,6 +214,7 @@ private:
     int LoadClientData();                           // creation step 6
     void StartNewsDownload();                       // show step 1 (main_window_online.cpp)
     TWebClient& Web();                              // the maker's server, made on first use
+    IOrderRows* OrderRows();                        // the order database's rows; null while there is none
     void OpenFittingRecordStore(const QString& fileName);  // show step 2
     HandOverOutcome ImportHandOverFile();           // show steps 5, 6 and 8
     bool ResetParameterList();                      // show step 6; false: not loaded (reported)
