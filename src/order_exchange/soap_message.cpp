@@ -40,8 +40,9 @@ QByteArray BuildSoapEnvelope(const QString& ns, const QString& operation,
     w.writeStartElement(kEnvNs, QStringLiteral("Envelope"));
     w.writeStartElement(kEnvNs, QStringLiteral("Body"));
     w.writeAttribute(kEnvNs, QStringLiteral("encodingStyle"), kEncNs);
-    w.writeNamespace(ns, QStringLiteral("NS1"));
-    w.writeStartElement(ns, operation);
+    // The operation declares its own namespace: <NS1:op xmlns:NS1="...">.
+    w.writeStartElement(QStringLiteral("NS1:") + operation);
+    w.writeAttribute(QStringLiteral("xmlns:NS1"), ns);
     for (const TSoapParam& p : params) {
         if (p.attachment) {
             w.writeEmptyElement(p.name);

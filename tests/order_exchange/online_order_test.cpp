@@ -127,10 +127,7 @@ TEST_F(OnlineOrderTest, AcceptedOrderSendsTheDocumentAndMarksOnlyItsRows)
     EXPECT_EQ(call.soapAction, "\"urn:MorvaEOrderIntf-IMorvaEOrder#UploadFile\"");
     EXPECT_EQ(call.ns, "urn:MorvaEOrderIntf-IMorvaEOrder");
     EXPECT_EQ(call.operation, "UploadFile");
-    QStringList names;
-    for (const auto& p : call.params)
-        names << p.first;
-    EXPECT_EQ(names, (QStringList{"aMailAdress", "AClientID", "AClientName", "afile"}));
+    EXPECT_EQ(call.paramNames(), (QStringList{"aMailAdress", "AClientID", "AClientName", "afile"}));
     EXPECT_EQ(call.param("aMailAdress"), "info@mueller-optik.de");
     EXPECT_EQ(call.param("AClientID"), "4711");
     EXPECT_EQ(call.param("AClientName"), "Augenoptik Müller");

@@ -51,10 +51,7 @@ TEST_F(WebServicesTest, UploadThenMailTheStoredLocation)
 
     const loopback::Call& mail = server.calls[1];
     EXPECT_EQ(mail.soapAction, "\"urn:MyWebServiceIntf-IMyWebService#SendMail\"");
-    QStringList names;
-    for (const auto& p : mail.params)
-        names << p.first;
-    EXPECT_EQ(names, (QStringList{"AName", "AClientID", "AMessage", "AUrl"}));
+    EXPECT_EQ(mail.paramNames(), (QStringList{"AName", "AClientID", "AMessage", "AUrl"}));
     EXPECT_EQ(mail.param("AName"), "info@mueller-optik.de");
     EXPECT_EQ(mail.param("AClientID"), "4711 - Augenoptik Müller");
     EXPECT_EQ(mail.param("AMessage"), "Bitte Linse pruefen.\nDanke");   // XML reads CR LF as LF

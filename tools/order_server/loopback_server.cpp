@@ -77,6 +77,14 @@ QString Call::param(const QString& name) const
     return QString();
 }
 
+QStringList Call::paramNames() const
+{
+    QStringList names;
+    for (const auto& p : params)
+        names << p.first;
+    return names;
+}
+
 Server::Server(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &Server::onNewConnection);

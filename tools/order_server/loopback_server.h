@@ -12,6 +12,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -43,6 +44,7 @@ struct Call {
     QMap<QString, QByteArray> attachments;   // by parameter name
     QString key() const { return service + u'.' + operation; }
     QString param(const QString& name) const;
+    QStringList paramNames() const;
 };
 
 // One GET as received.
