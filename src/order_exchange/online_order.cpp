@@ -35,15 +35,35 @@ QString TOrderRow::value(const QString& column) const
     return QString();
 }
 
-const QStringList& ExcludedExportColumns()
+bool TOrderDatabaseRows::ReadClient(TClientData& client)
 {
-    static const QStringList names{
-        QStringLiteral("Typ"),    QStringLiteral("UTyp"),         QStringLiteral("ImDate"),
-        QStringLiteral("ImUser"), QStringLiteral("deliveryDate"), QStringLiteral("referenceName"),
-        QStringLiteral("ClientId"), QStringLiteral("ID"),         QStringLiteral("Aktiv"),
-        QStringLiteral("orderItemStatus"),
-    };
-    return names;
+    if (FDb.LoadClientData() < 0)
+        return false;
+    client = FDb.Client();
+    return true;
+}
+
+bool TOrderDatabaseRows::MarkedOpenRows(QList<TOrderRow>& rows)
+{
+    rows.clear();
+    const TTable& table = FDb.MarkedOpenOrders();
+    if (table.columns.isEmpty())   // the query failed
+        return false;
+    for (int r = 0; r < table.size(); ++r) {
+        TOrderRow row;
+        row.id = table.text(r, QStringLiteral("ID"));
+        const QVariantList values = table.row(r);
+        for (int c = 0; c < table.columns.size(); ++c)
+            row.columns.append({table.columns[c], values.value(c).toString()});
+        rows.append(row);
+    }
+    return true;
+}
+
+bool TOrderDatabaseRows::MarkOrdersSent(const QStringList& ids, const QString& medium)
+{
+    QStringList list = ids;
+    return !FDb.MarkOrdersSent(list, medium);   // true there means a failure
 }
 
 bool OrderItemFromRow(const TOrderRow& row, TOrderItemTag& item)
@@ -59,7 +79,7 @@ bool OrderItemFromRow(const TOrderRow& row, TOrderItemTag& item)
     for (qsizetype i = 0; i < row.columns.size(); ++i) {
         const auto& [name, value] = row.columns[i];
         item.clientOrderItemID = QString::number(i);
-        if (ExcludedExportColumns().contains(name) || value.isEmpty())
+        if (TOrderDatabase::IsExcludedColumn(name) || value.isEmpty())
             continue;
         if (i >= kMaxFeatures)
             return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "order_exchange/xml_order.h"
+#include "records/order_database.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,19 +17,6 @@ namespace kepo {
 class LogFile;
 class Prompter;
 class TWebClient;
-
-// First row of table client.
-struct TClientData {
-    QString clientName;
-    QString clientid;
-    QString street;
-    QString city;
-    QString isoCountryCode;
-    QString zip;
-    QString fax;
-    QString phone;
-    QString responsemail;
-};
 
 // One row of table Orderitems: its ID and every column (display name, value
 // as text) in column order.
@@ -53,13 +41,11 @@ public:
     virtual bool MarkOrdersSent(const QStringList& ids, const QString& medium) = 0;
 };
 
-// Columns an export never copies (compared exactly, with case).
-const QStringList& ExcludedExportColumns();
-
 // The order item of one row: articleName CLTYPE["-"CLGEOM], referenceName,
 // deliveryDate, adressID and referenceID "1", clientOrderItemID the position
-// of the row's last column; feature slot i = column i unless excluded or
-// empty, its template identifier the column name without its first "_".
+// of the row's last column; feature slot i = column i unless excluded
+// (TOrderDatabase::ExcludedColumns) or empty, its template identifier the
+// column name without its first "_".
 // False (item unusable) when a column to export lies beyond the 100 slots.
 bool OrderItemFromRow(const TOrderRow& row, TOrderItemTag& item);
 
@@ -76,6 +62,18 @@ struct TOnlineOrderEnv {
     QString versionText;      // GetVersionText
     QDateTime now;
     LogFile* log = nullptr;
+};
+
+// The rows of the order database.
+class TOrderDatabaseRows : public IOrderRows {
+public:
+    explicit TOrderDatabaseRows(TOrderDatabase& db) : FDb(db) {}
+    bool ReadClient(TClientData& client) override;
+    bool MarkedOpenRows(QList<TOrderRow>& rows) override;
+    bool MarkOrdersSent(const QStringList& ids, const QString& medium) override;
+
+private:
+    TOrderDatabase& FDb;
 };
 
 class TOnlineOrder {

@@ -10,6 +10,7 @@ target_compile_definitions(order_exchange_tests PRIVATE
 kepo_add_gtest(order_exchange_web_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/online_order_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/online_order_db_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/web_services_test.cpp
   LIBS kepo_order_exchange kepo_loopback_server)
 target_compile_definitions(order_exchange_web_tests PRIVATE

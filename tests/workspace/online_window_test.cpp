@@ -3,6 +3,7 @@
 #include "localization/texts.h"
 #include "order_server/loopback_server.h"
 #include "platform/locale_info.h"
+#include "records/order_database.h"
 #include "platform/prompter.h"
 #include "platform/version.h"
 #include "workspace/ui/main_window.h"
@@ -54,6 +55,17 @@ protected:
         form.reset();
         SetPrompter(nullptr);
         SetLanguageOverride(QString());
+    }
+    // The practice's master data in the order database the window opens.
+    void WriteClient()
+    {
+        TOrderDatabase db;
+        TOrderDatabaseSettings settings;
+        settings.sqliteFile = dir.filePath("DATA/KepO.sqlite");
+        ASSERT_TRUE(db.ConnectOrderDatabase(settings)) << db.LastError().toStdString();
+        ASSERT_TRUE(db.SaveClientData({QString::fromUtf8("Augenoptik Müller"), "4711", "", "", "DE", "", "", "",
+                                       "info@mueller-optik.de"}));
+        db.Disconnect();
     }
     TFormLT& Open(bool internetAccess)
     {
@@ -127,6 +139,7 @@ TEST_F(OnlineWindow, VersionCheckButton)
 
 TEST_F(OnlineWindow, FileTransferPage)
 {
+    WriteClient();
     TFormLT& f = Open(false);
     Click(f.Buttonhart);
     Click(f.NavButton("Easy File Transfer"));
@@ -154,12 +167,22 @@ TEST_F(OnlineWindow, FileTransferPage)
     EXPECT_EQ(f.AFile, dir.filePath("KERARAD.DAT"));
     EXPECT_TRUE(f.UploadButton->isEnabled());
 
-    // Without an order database there is no customer to send for.
+    // The file goes to the file service, its location with the message by mail.
     Click(f.UploadButton);
-    EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8("Der FileUpload war nicht erfolgreich!")});
-    EXPECT_TRUE(server.calls.isEmpty());
+    EXPECT_EQ(prompter.texts(), QStringList{"Erfolgreicher FileUpload!"});
+    ASSERT_EQ(server.calls.size(), 2);
+    EXPECT_EQ(server.calls[0].param("afilename"), "KERARAD.DAT");
+    EXPECT_EQ(server.calls[1].param("AClientID"), QString::fromUtf8("4711 - Augenoptik Müller"));
+    EXPECT_EQ(server.calls[1].param("AName"), "info@mueller-optik.de");
+    EXPECT_EQ(server.calls[1].param("AMessage"), "Bitte pruefen");
     EXPECT_TRUE(f.UploadButton->isEnabled());   // the same file can be sent again
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    prompter.clear();
+    server.setAnswer("IMyWebService.UploadFile", loopback::Answer::HttpError);
+    Click(f.UploadButton);
+    EXPECT_EQ(prompter.texts(), QStringList{"Der FileUpload war nicht erfolgreich!"});
+    EXPECT_TRUE(f.UploadButton->isEnabled());
 
     if (qEnvironmentVariableIsSet("KEPO_SNAPSHOT_DIR")) {
         f.grab().save(qEnvironmentVariable("KEPO_SNAPSHOT_DIR") + "/file-transfer-DEU.png");

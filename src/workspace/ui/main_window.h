@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/multicurve_design.h"
+#include "order_exchange/online_order.h"
 #include "order_exchange/web_client.h"
 #include "platform/ini_file.h"
 #include "platform/log.h"
@@ -31,9 +32,10 @@ class QStackedWidget;
 
 namespace kepo {
 
-class IOrderRows;
+class TKepoDM1;
 class TMultiX;
 class TNavBar;
+class TOrderDatabase;
 class TNavButton;
 class TRadioGroup;
 class TScrollText;
@@ -79,6 +81,8 @@ public:
     const TLanguageSetup& LanguageSetup() const { return FLanguage; }
     LogFile& Log() { return FLog; }
     TMultiX* MultiX() const { return FMultiX; }
+    TOrderDatabase& OrderDatabase() const { return *FOrderDatabase; }   // order database connection
+    TKepoDM1& KepoDM1() const { return *FKepoDM1; }                     // fitting-record store
     QStringList* tx() const { return Ftx.get(); }
 
     // Handlers.
@@ -214,7 +218,7 @@ private:
     int LoadClientData();                           // creation step 6
     void StartNewsDownload();                       // show step 1 (main_window_online.cpp)
     TWebClient& Web();                              // the maker's server, made on first use
-    IOrderRows* OrderRows();                        // the order database's rows; null while there is none
+    IOrderRows* OrderRows();                        // the order database's rows; null while not connected
     void OpenFittingRecordStore(const QString& fileName);  // show step 2
     HandOverOutcome ImportHandOverFile();           // show steps 5, 6 and 8
     bool ResetParameterList();                      // show step 6; false: not loaded (reported)
@@ -241,6 +245,9 @@ private:
     std::unique_ptr<TWebClient> FWeb;
     IniFile FIni;
     TMultiX* FMultiX = nullptr;
+    std::unique_ptr<TOrderDatabase> FOrderDatabase;
+    std::unique_ptr<TOrderDatabaseRows> FOrderRows;   // the online order's view of it
+    std::unique_ptr<TKepoDM1> FKepoDM1;
     std::unique_ptr<QStringList> Ftx;
     QString FProgramFolder;
     QString FWorkingFolder;

@@ -93,7 +93,7 @@ private:
     std::function<QString()> m_prompt;
 };
 
-// Stands in while the window has no order database: no customer to send for.
+// Stands in while the order database is not connected: no customer to send for.
 class TNoOrderRows : public IOrderRows {
 public:
     bool ReadClient(TClientData&) override { return false; }
@@ -181,7 +181,11 @@ void TFormLT::UploadButtonClick()
 
 IOrderRows* TFormLT::OrderRows()
 {
-    return nullptr;   // order database: the online order and the upload read it here
+    if (!FOrderDatabase || !FOrderDatabase->IsConnected())
+        return nullptr;
+    if (!FOrderRows)
+        FOrderRows = std::make_unique<TOrderDatabaseRows>(*FOrderDatabase);
+    return FOrderRows.get();
 }
 
 }  // namespace kepo
