@@ -21,6 +21,11 @@ for prog in qorfit curvato kepoupdater kepo kepo_snapshot; do
   if [ -x "$BIN/$prog" ]; then cp -f "$BIN/$prog" "$DEMO/"; fi
 done
 cp -f "$SRC/resources/KEPO.INI" "$DEMO/KEPO.INI"
+# KEPO_WEB_SERVER (e.g. the loopback server of tools/order-server.sh) replaces
+# the maker's server and turns the internet access on.
+if [ -n "${KEPO_WEB_SERVER:-}" ]; then
+  sed -i "s|^WebServer=[^\r]*|WebServer=${KEPO_WEB_SERVER}|; s|^InternetAccess=[^\r]*|InternetAccess=1|" "$DEMO/KEPO.INI"
+fi
 for f in SYSDATOK.DEF sprachen; do
   if [ -f "$SRC/resources/$f" ]; then cp -f "$SRC/resources/$f" "$DEMO/"; fi
 done

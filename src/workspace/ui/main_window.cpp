@@ -395,12 +395,6 @@ void TFormLT::OutlookBarPages2Buttons3Click()
     InfoPanel->clear();
 }
 
-void TFormLT::OutlookBarPages2Buttons4Click()
-{
-    if (OutlookBar->isLocked()) return;
-    // Later: version check against the maker's server.
-}
-
 void TFormLT::OutlookBarPages3Buttons0Click()
 {
     if (OutlookBar->isLocked()) return;
@@ -499,11 +493,6 @@ bool TFormLT::ConnectOrderDatabase()
 int TFormLT::LoadClientData()
 {
     return FOrderDatabase->LoadClientData();
-}
-
-void TFormLT::StartNewsDownload()
-{
-    // web-service client: start the news ticker download here
 }
 
 void TFormLT::OpenFittingRecordStore(const QString& fileName)

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "engine/multicurve_design.h"
+#include "order_exchange/online_order.h"
+#include "order_exchange/web_client.h"
 #include "platform/ini_file.h"
 #include "platform/log.h"
 #include "workspace/contour_link.h"
@@ -26,6 +28,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
@@ -108,6 +111,15 @@ public:
     void OutlookBarPages2Buttons4Click();           // "Auf Updates prüfen"
     void OutlookBarPages3Buttons0Click();           // "KEPO Info"
     void OutlookBarPages4Buttons0Click();           // "Easy File Transfer"
+    // The online order of the order sheet without its grid: writes the XML
+    // order document of the marked open rows (XMLFileName), sends it and
+    // marks the rows "EMail" only when the order service accepted it.
+    TOnlineOrder::Result SendOnlineOrder();
+    QString XMLFileName() const { return FOnlineOrder.XMLFileName(); }
+    TXMLOrder MyXMLOrder;                           // the XML order component
+    void MessageMemoClick();                        // file-transfer page (main_window_online.cpp)
+    void SelectButtonClick();
+    void UploadButtonClick();
     void FormActivate();
 
     // --- Regions and controls (objectName = the control's name) ---
@@ -148,6 +160,14 @@ public:
     QListWidget* ListBoxPorlenHint = nullptr;  // PORLEN hint box
     QLabel* LabelPorlenRDiffMin = nullptr;     // PORLEN minimum-difference label
     TScrollText* NewsTicker = nullptr;
+    // File-transfer page.
+    QPushButton* SelectButton = nullptr;   // "File auswählen"
+    QLabel* FileLabel = nullptr;
+    QPlainTextEdit* MessageMemo = nullptr;
+    QPushButton* UploadButton = nullptr;   // "File Upload!"
+    QString AFile;                         // the file chosen for upload
+    // The file choice of SelectButtonClick (tests); empty: the open-file dialog.
+    std::function<QString()> ChooseUploadFile;
 
     // Sub-type groups of the top sheets.
     TRadioGroup* VANTORadioGroup = nullptr;
@@ -206,6 +226,7 @@ private:
     QWidget* BuildSollantaPage();
     QWidget* BuildLensKindPage();
     QWidget* BuildPlaceholderPage(const QString& name, const QString& caption, const QString& text);
+    QWidget* BuildFileTransferPage();
 
     // Creation and show steps (main_window.cpp).
     void FormCreate();
@@ -223,7 +244,9 @@ private:
     // creation, show and close steps.
     bool ConnectOrderDatabase();                    // creation step 5
     int LoadClientData();                           // creation step 6
-    void StartNewsDownload();                       // show step 1
+    void StartNewsDownload();                       // show step 1 (main_window_online.cpp)
+    TWebClient& Web();                              // the maker's server, made on first use
+    IOrderRows* OrderRows();                        // the order database's rows; null while not connected
     void OpenFittingRecordStore(const QString& fileName);  // show step 2
     HandOverOutcome ImportHandOverFile();           // show steps 5, 6 and 8
     bool ResetParameterList();                      // show step 6; false: not loaded (reported)
@@ -259,9 +282,12 @@ private:
     ContourLink FContour;   // parameter table of the contour exchange
     TParameterListForm* FParameterList = nullptr;   // the parameter-list window
     bool FLogOpen = false;
+    std::unique_ptr<TWebClient> FWeb;
     IniFile FIni;
     TMultiX* FMultiX = nullptr;
     std::unique_ptr<TOrderDatabase> FOrderDatabase;
+    std::unique_ptr<TOrderDatabaseRows> FOrderRows;   // the online order's view of it
+    TOnlineOrder FOnlineOrder;
     std::unique_ptr<TKepoDM1> FKepoDM1;
     std::unique_ptr<QStringList> Ftx;
     QString FProgramFolder;

@@ -326,7 +326,7 @@ void TFormLT::BuildPages()
     PageCont->addWidget(OrderSheet);
     MasterDataSheet = BuildPlaceholderPage("MasterDataSheet", "Stammdaten", "Stammdaten");
     PageCont->addWidget(MasterDataSheet);
-    FileTransferSheet = BuildPlaceholderPage("FileTransferSheet", "Datenübertragung", "Easy File Transfer");
+    FileTransferSheet = BuildFileTransferPage();
     PageCont->addWidget(FileTransferSheet);
 }
 
