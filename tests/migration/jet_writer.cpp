@@ -1,0 +1,10 @@
+#include "jet_writer.h"
+
+namespace kepo::test {
+
+bool WriteJetDatabase(const QString&, const QList<TJetTable>&)
+{
+    return false;
+}
+
+}  // namespace kepo::test
