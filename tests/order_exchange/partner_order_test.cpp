@@ -1,5 +1,6 @@
 // Partner order import and input lines, on order files written by hand.
 #include "order_exchange/partner_order.h"
+#include "order_exchange/import_order_command.h"
 
 #include "test_support.h"
 
@@ -271,6 +272,49 @@ TEST(InputLine, ValuesThatCannotBeCoded)
     // An unreadable value is passed on as text; the prism goes before the commission.
     EXPECT_EQ(order.InputLine(), "  rsieben p1.0  <R< ");
     EXPECT_EQ(order.InputErr(), "Kein Hotkey für: Material / tint=rot/ Unbekannter Untertyp=nichts");
+}
+
+}  // namespace
+}  // namespace kepo
+
+namespace kepo {
+namespace {
+
+struct CommandCase {
+    QStringList args;
+    int code;
+    QString out;        // exact output
+    QString errPart;    // a part of the error output; empty: none
+};
+
+TEST(ImportOrderCommand, PrintsTheLinePerItem)
+{
+    const QString hot = kPartner + "hotkeys.txt";
+    const CommandCase cases[] = {
+        {{kPartner + "spectaris_good.xml", "--hotkeys", hot},
+         0,
+         "item 1: standard-vanto\nline: std van ra -2.50 bxo r7.80 dg9.6 e5  <Lisa M.< vb2 \nerror: / unknownthing=42\n"
+         "remark: Bitte eilig\noption: vb=2\n"
+         "item 2: standard-\nline: std tel la or -0.50 aclf gn r8.10 dg9.8 z-1.25 a180  <Otto< \n",
+         ""},
+        {{"--hotkeys", hot, kPartner + "saentis_good.xml"}, 0, "item 1: VANTO\nline: -2.50 +1.25 \nremark: EILIG\n", ""},
+        {{kPartner + "unknown_root.xml", "--hotkeys", hot}, 1, "", "Unknown XML-Order format [Bestellung]"},
+        {{kPartner + "missing.xml", "--hotkeys", hot}, 1, "", "does not exist"},
+        {{kPartner + "spectaris_good.xml"}, 1, "", "--hotkeys FILE are needed"},
+        {{kPartner + "spectaris_good.xml", "--hotkeys", kPartner + "none.txt"}, 1, "", "hot-key file"},
+        {{kPartner + "spectaris_good.xml", "--hotkeys", hot, "--colour"}, 1, "", "unexpected argument \"--colour\""},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        EXPECT_EQ(RunImportOrder(c.args, o, e), c.code);
+        o.flush();
+        e.flush();
+        EXPECT_EQ(out, c.out);
+        if (c.errPart.isEmpty()) EXPECT_EQ(err, "");
+        else EXPECT_TRUE(err.contains(c.errPart)) << err.toStdString();
+    }
 }
 
 }  // namespace
