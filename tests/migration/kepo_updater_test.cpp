@@ -7,6 +7,7 @@
 #include "records_test_support.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -308,6 +309,50 @@ TEST(MigrationWithoutNewSettings, CopiesButWritesNoMasterData)
     s.sqliteFile = prog + "/KepO.sqlite";
     ASSERT_TRUE(db.ConnectOrderDatabase(s));
     EXPECT_EQ(db.LoadClientData(), 3);
+}
+
+// The program itself, copied into a program folder of its own and started in
+// the installer's folder: Jet backup in, SQLite order database and log out.
+TEST(KepoupdaterProgram, RunsInItsFolders)
+{
+    test::RecordsFixture f;
+    const QString run = f.path("run"), prog = f.path("prog"), backup = run + "/KEPO/Backup/PRE-1207";
+    ASSERT_TRUE(QDir().mkpath(backup));
+    ASSERT_TRUE(QDir().mkpath(prog));
+    ASSERT_TRUE(QFile::copy(KEPO_UPDATER, prog + "/kepoupdater"));
+    QFile(prog + "/kepoupdater").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+    test::WriteAll(run + "/KEPO.INI", "[PATH]\r\nDATABASE=KEPO\\DB\r\n");
+    test::WriteAll(backup + "/kepo.ini", "[CATALOG]\r\nName=Optik Neu\r\nclientID=K-2\r\n");
+    using K = test::TJetColumn::Kind;
+    test::TJetTable orders{"Orderitems", {{"ID", K::Long}, {"referenceName", K::Text}, {"orderItemStatus", K::Bool}},
+                           {{1, "Lisa", false}, {2, "Otto", true}}};
+    test::TJetTable client{"client", {{"clientName", K::Text}, {"isoCountryCode", K::Text}}, {{"Optik Alt", "AT"}}};
+    ASSERT_TRUE(test::WriteJetDatabase(backup + "/KepO.mdb", {orders, client}));
+
+    QProcess p;
+    p.setWorkingDirectory(run);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(prog + "/kepoupdater", {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    const QByteArray log = test::ReadAll(prog + "/KEPOUpDate.LOG");
+    for (const char* line : {"Information>SYSTEM: >Programm gestartet\r\n", "Information>SYSTEM: >KEPO.INI im Programmverzeichnis ist vorhanden\r\n",
+                             "Information>SYSTEM: >Alle relevanten Daten wurden ausgelesen!\r\n", "2 Bestellungen"})
+        EXPECT_TRUE(log.contains(line)) << line << "\n" << log.toStdString();
+    TOrderDatabase db;
+    TOrderDatabaseSettings s;
+    s.sqliteFile = prog + "/KEPO/DB/KepO.sqlite";
+    ASSERT_TRUE(db.ConnectOrderDatabase(s));
+    const TTable& t = db.Gridrefresh("Orderitems");
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t.text(1, "referenceName"), "Otto");
+    EXPECT_TRUE(t.value(1, "orderItemStatus").toBool());
+    ASSERT_EQ(db.LoadClientData(), 0);
+    EXPECT_EQ(db.Client().clientName, "Optik Neu");
+    EXPECT_EQ(db.Client().isoCountryCode, "AT");
 }
 
 TEST(LegacyDatabase, MissingTablesAndFilesAreErrors)

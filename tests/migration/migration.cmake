@@ -11,3 +11,5 @@ kepo_add_gtest(kepo_migration_tests
   FIXTURES kepo_pg)
 target_compile_definitions(kepo_migration_tests PRIVATE KEPO_TEST_PG_DIR="/tmp/kepo-pg-${_kepo_build_hash}")
 target_include_directories(kepo_migration_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/records)
+add_dependencies(kepo_migration_tests kepoupdater)
+target_compile_definitions(kepo_migration_tests PRIVATE KEPO_UPDATER="$<TARGET_FILE:kepoupdater>")
