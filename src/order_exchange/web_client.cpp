@@ -188,7 +188,13 @@ TWebClient::Reply TWebClient::Get(const QString& path)
 
 QUrl TWebClient::Endpoint(const TServiceInfo& service)
 {
-    const Reply description = Run(service.descriptionPath);
+    Reply unused;
+    return Endpoint(service, unused);
+}
+
+QUrl TWebClient::Endpoint(const TServiceInfo& service, Reply& description)
+{
+    description = Run(service.descriptionPath);
     const QUrl fallback = OnServer(FSettings.server, service.fallbackPath);
     if (!description.ok())
         return fallback;
@@ -212,7 +218,12 @@ TWebClient::Reply TWebClient::Call(const TServiceInfo& service, const QString& o
     if (FBusy)
         return BusyReply();
     BusyScope busy(FBusy, OnBusy);
-    const QUrl endpoint = Endpoint(service);
+    Reply description;
+    const QUrl endpoint = Endpoint(service, description);
+    // A server that does not answer or cannot be reached at all is not asked
+    // again at the fallback endpoint: the user hears of it after one time-out.
+    if (description.outcome == Outcome::TimedOut || description.outcome == Outcome::NetworkError)
+        return description;
     const TSoapRequest soap = BuildSoapRequest(service.ns, operation, params);
     const QString action = service.fixedAction.isEmpty() ? service.actionPrefix + operation : service.fixedAction;
     const THttpAnswer answer = PostOnce(endpoint,

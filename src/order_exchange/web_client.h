@@ -101,6 +101,7 @@ private:
     QNetworkReply* StartGet(const QString& path);
     Reply Collect(QNetworkReply* reply) const;
     Reply Run(const QString& path);   // GET in a local event loop
+    QUrl Endpoint(const TServiceInfo& service, Reply& description);
 
     TWebSettings FSettings;
     std::unique_ptr<QNetworkAccessManager> FNet;

@@ -231,6 +231,19 @@ TEST_F(OnlineOrderTest, SilentServerTimesOutWithoutFreezingAndSendsNothingTwice)
     EXPECT_EQ(prompter.texts()[0], kNotSent + "\r\nDer Server hat nicht innerhalb von 1 Sekunden geantwortet.");
 }
 
+TEST_F(OnlineOrderTest, SilentDescriptionEndsAfterOneTimeOutWithoutPosting)
+{
+    server.setSilentPath("/xml/IMorvaEOrder.xml");
+    rows.add("1", VantoColumns());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(run(), TOnlineOrder::Result::Failed);
+    EXPECT_LT(clock.elapsed(), 2 * settings.timeoutMs);
+    EXPECT_TRUE(server.calls.isEmpty());
+    EXPECT_EQ(openIds(), QStringList{"1"});
+    EXPECT_EQ(prompter.texts(), QStringList{kNotSent + "\r\nDer Server hat nicht innerhalb von 1 Sekunden geantwortet."});
+}
+
 TEST_F(OnlineOrderTest, ServerThatIsNotThereLeavesTheRowsOpen)
 {
     settings.server = QUrl("http://127.0.0.1:1");

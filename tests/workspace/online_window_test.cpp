@@ -46,6 +46,7 @@ protected:
         SetCurrentLanguageFile(nullptr);
         SetLanguageOverride("DEU");
         QDir(dir.path()).mkdir("DATA");
+        QDir(dir.path()).mkdir("EXPORT");
         QFile::copy(QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/SYSDATOK.DEF"), dir.filePath("SYSDATOK.DEF"));
         QFile::copy(QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/demo/KERARAD.DAT"), dir.filePath("KERARAD.DAT"));
         server.setFile("/NEWS-DEU.txt", "Neue Gr\xf6\xdf" "en\r\nab Januar!");
@@ -71,7 +72,7 @@ protected:
     {
         QFile ini(dir.filePath("KEPO.INI"));
         EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[PATH]\r\nDATABASE=\\DATA\r\n[PARAMETER]\r\nInternetAccess=" + QByteArray(internetAccess ? "1" : "0") +
+        ini.write("[PATH]\r\nDATABASE=\\DATA\r\nEXPORT=\\EXPORT\r\n[PARAMETER]\r\nInternetAccess=" + QByteArray(internetAccess ? "1" : "0") +
                   "\r\nWebServer=" + server.url().toString().toLatin1() + "\r\nWebAddress=www.example.com\r\n");
         ini.close();
         TShellOptions options;
@@ -194,6 +195,43 @@ TEST_F(OnlineWindow, FileTransferPage)
         f.MessageMemo->show();
         f.grab().save(qEnvironmentVariable("KEPO_SNAPSHOT_DIR") + "/file-transfer-ENG.png");
     }
+}
+
+// Two marked open rows go out as one document; only an accepted one marks them.
+TEST_F(OnlineWindow, OnlineOrderOfTwoMarkedRows)
+{
+    WriteClient();
+    TFormLT& f = Open(false);
+    TOrderDatabase& db = f.OrderDatabase();
+    QList<qint64> ids;
+    for (const char* type : {"VANTO", "TELK"}) {
+        const qint64 id = db.InsertOrderItem("anna", "15.12.2026 09:00:00", "Augenoptik Müller", "K", "BASIS");
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(db.SetOrderItemColumns(id, {{"CLTYPE", type}}));
+        ASSERT_TRUE(db.SetMark(id, true));
+        ids << id;
+    }
+    const auto medium = [&db](qint64 id) { return db.OrderItemById(id).text(0, "Bestellmedium"); };
+
+    server.setAnswer("IMorvaEOrder.UploadFile", loopback::Answer::False);
+    EXPECT_EQ(f.SendOnlineOrder(), TOnlineOrder::Result::Failed);
+    EXPECT_EQ(medium(ids[0]), "");
+    EXPECT_EQ(medium(ids[1]), "");
+    EXPECT_EQ(db.MarkedOpenOrders().size(), 2);
+
+    prompter.clear();
+    server.setAnswer("IMorvaEOrder.UploadFile", loopback::Answer::True);
+    EXPECT_EQ(f.SendOnlineOrder(), TOnlineOrder::Result::Sent);
+    EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8("Ihre Bestellung wurde erfolgreich übertragen!")});
+    for (qint64 id : ids) {
+        EXPECT_EQ(medium(id), "EMail");
+        EXPECT_EQ(db.OrderItemById(id).text(0, "generationDate"), ShortDateText(QDate::currentDate()));
+    }
+    ASSERT_EQ(server.calls.size(), 2);
+    EXPECT_TRUE(f.XMLFileName().startsWith(dir.filePath("EXPORT/B")));
+    QFile document(f.XMLFileName());
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+    EXPECT_EQ(server.calls[1].attachments.value("afile"), document.readAll());
 }
 
 }  // namespace

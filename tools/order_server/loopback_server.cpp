@@ -210,6 +210,10 @@ void Server::handle(QTcpSocket* socket, const Request& request)
 {
     if (request.method == "GET") {
         gets.append({request.path, request.headers.value("accept")});
+        if (m_silentPaths.contains(request.path)) {
+            m_silent.append(socket);
+            return;
+        }
         for (const QString& service : {QStringLiteral("IMorvaEOrder"), QStringLiteral("IMyWebService")}) {
             if (m_descriptions && request.path == QStringLiteral("/xml/") + service + QStringLiteral(".xml")) {
                 QUrl endpoint = url();

@@ -70,6 +70,8 @@ public:
     void setFile(const QString& path, const QByteArray& body,
                  const QByteArray& contentType = "text/plain");
     void removeFile(const QString& path);
+    // GETs of this path are read and never answered.
+    void setSilentPath(const QString& path) { m_silentPaths.append(path); }
     // Serve the two service descriptions (on by default); they name the
     // endpoints "/soap/IMorvaEOrder" and "/soap/IMyWebService".
     void setDescriptions(bool on) { m_descriptions = on; }
@@ -107,6 +109,7 @@ private:
     QString m_location = QStringLiteral("http://127.0.0.1/uploads/file");
     bool m_descriptions = true;
     bool m_tls = false;
+    QStringList m_silentPaths;
 };
 
 }  // namespace kepo::loopback

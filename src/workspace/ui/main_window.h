@@ -94,6 +94,12 @@ public:
     void OutlookBarPages2Buttons4Click();           // "Auf Updates prüfen"
     void OutlookBarPages3Buttons0Click();           // "KEPO Info"
     void OutlookBarPages4Buttons0Click();           // "Easy File Transfer"
+    // The online order of the order sheet without its grid: writes the XML
+    // order document of the marked open rows (XMLFileName), sends it and
+    // marks the rows "EMail" only when the order service accepted it.
+    TOnlineOrder::Result SendOnlineOrder();
+    QString XMLFileName() const { return FOnlineOrder.XMLFileName(); }
+    TXMLOrder MyXMLOrder;                           // the XML order component
     void MessageMemoClick();                        // file-transfer page (main_window_online.cpp)
     void SelectButtonClick();
     void UploadButtonClick();
@@ -247,6 +253,7 @@ private:
     TMultiX* FMultiX = nullptr;
     std::unique_ptr<TOrderDatabase> FOrderDatabase;
     std::unique_ptr<TOrderDatabaseRows> FOrderRows;   // the online order's view of it
+    TOnlineOrder FOnlineOrder;
     std::unique_ptr<TKepoDM1> FKepoDM1;
     std::unique_ptr<QStringList> Ftx;
     QString FProgramFolder;

@@ -15,6 +15,7 @@
 #include "platform/log.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -177,6 +178,19 @@ void TFormLT::UploadButtonClick()
                                      QStringLiteral("_t_Upload_failed")));
     }
     UploadButton->setEnabled(true);
+}
+
+TOnlineOrder::Result TFormLT::SendOnlineOrder()
+{
+    TNoOrderRows noDatabase;
+    IOrderRows& rows = OrderRows() ? *OrderRows() : static_cast<IOrderRows&>(noDatabase);
+    TOnlineOrderEnv env;
+    env.programFolder = FProgramFolder;
+    env.exportSetting = FIni.ReadString(QStringLiteral("PATH"), QStringLiteral("EXPORT"), QString());
+    env.versionText = GetVersionText();
+    env.now = QDateTime::currentDateTime();
+    env.log = &FLog;
+    return FOnlineOrder.Run(rows, MyXMLOrder, Web(), env, CurrentPrompter());
 }
 
 IOrderRows* TFormLT::OrderRows()
