@@ -1,6 +1,9 @@
 #include "migration/legacy_database.h"
 
+#include "platform/locale_info.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -62,6 +65,16 @@ struct TableFreer {
     void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
 };
 
+// A Jet date column as the application writes dates: the short date, with
+// the time of day when there is one.
+QString DateText(const QString& isoText)
+{
+    const QDateTime when = QDateTime::fromString(isoText, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!when.isValid()) return isoText;
+    const QString date = ShortDateText(when.date());
+    return when.time() == QTime(0, 0) ? date : date + u' ' + when.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
 bool ReadJetTable(MdbHandle* mdb, const char* name, TTable& out, bool required, QString& error)
 {
     out = {};
@@ -76,11 +89,12 @@ bool ReadJetTable(MdbHandle* mdb, const char* name, TTable& out, bool required, 
     const int n = int(table->num_cols);
     std::vector<std::vector<char>> buffers(n, std::vector<char>(MDB_BIND_SIZE));
     std::vector<int> lengths(n, 0);
-    std::vector<bool> isBool(n, false);
+    std::vector<bool> isBool(n, false), isDate(n, false);
     for (int i = 0; i < n; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
         out.columns << QString::fromUtf8(col->name);
         isBool[i] = col->col_type == MDB_BOOL;
+        isDate[i] = col->col_type == MDB_DATETIME;
         mdb_bind_column(table.get(), i + 1, buffers[i].data(), &lengths[i]);
     }
     while (mdb_fetch_row(table.get())) {
@@ -89,6 +103,7 @@ bool ReadJetTable(MdbHandle* mdb, const char* name, TTable& out, bool required, 
         for (int i = 0; i < n; ++i) {
             if (isBool[i]) row << QVariant(QString::fromUtf8(buffers[i].data()) == QLatin1String("1"));
             else if (lengths[i] == 0) row << QVariant();
+            else if (isDate[i]) row << QVariant(DateText(QString::fromUtf8(buffers[i].data())));
             else row << QVariant(QString::fromUtf8(buffers[i].data(), qstrnlen(buffers[i].data(), MDB_BIND_SIZE)));
         }
         out.appendRow(std::move(row));
@@ -140,7 +155,7 @@ bool ReadLegacyJet(const QString& fileName, TLegacyDatabase& out, QString& error
         return false;
     }
     mdb_set_boolean_fmt_numbers(mdb.get());
-    mdb_set_date_fmt(mdb.get(), "%d.%m.%Y %H:%M:%S");
+    mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) {
         error = QStringLiteral("%1: the table catalogue cannot be read").arg(fileName);
         return false;

@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <QDateTime>
+
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +26,7 @@ namespace {
 constexpr int kPage = 4096;
 constexpr int kMapBytes = 64;   // bitmap bytes of a usage map (512 pages)
 
-enum : uint8_t { kBool = 0x01, kInt = 0x03, kLong = 0x04, kText = 0x0A, kOle = 0x0B };
+enum : uint8_t { kBool = 0x01, kInt = 0x03, kLong = 0x04, kDate = 0x08, kText = 0x0A, kOle = 0x0B };
 
 using Page = std::array<uint8_t, kPage>;
 
@@ -164,7 +167,15 @@ QByteArray RowBytes(const Table& t, const QVariantList& values)
             if (v.isNull()) continue;
             set(i);
             uint8_t* at = reinterpret_cast<uint8_t*>(fixed.data()) + c.fixedOffset;
-            if (c.type == kLong) Put32(at, uint32_t(v.toLongLong()));
+            if (c.type == kDate) {
+                // days since 30 Dec 1899, the time of day as the fraction
+                const QDateTime when = v.toDateTime();
+                const double days = double(QDate(1899, 12, 30).daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+                uint64_t bits = 0;
+                std::memcpy(&bits, &days, 8);
+                Put32(at, uint32_t(bits));
+                Put32(at + 4, uint32_t(bits >> 32));
+            } else if (c.type == kLong) Put32(at, uint32_t(v.toLongLong()));
             else Put16(at, v.toInt());
             continue;
         }
@@ -231,6 +242,7 @@ bool WriteJetDatabase(const QString& fileName, const QList<TJetTable>& tables)
             case TJetColumn::Kind::Long: columns.append({c.name, kLong, 4, true}); break;
             case TJetColumn::Kind::Bool: columns.append({c.name, kBool, 0, true}); break;
             case TJetColumn::Kind::Text: columns.append({c.name, kText, 510, false}); break;
+            case TJetColumn::Kind::Date: columns.append({c.name, kDate, 8, true}); break;
             }
         }
         t.columns = Layout(columns);

@@ -2,7 +2,7 @@
 // installation's "KepO.mdb") from the documented page layout: header page,
 // the system catalogue MSysObjects, one table definition and one data page
 // per table. Columns are long integers, yes/no or text; every table fits its
-// rows on one data page.
+// rows on one data page. A date column takes a QDate or QDateTime.
 #pragma once
 
 #include <QList>
@@ -13,7 +13,7 @@
 namespace kepo::test {
 
 struct TJetColumn {
-    enum class Kind { Long, Bool, Text };
+    enum class Kind { Long, Bool, Text, Date };
     QString name;
     Kind kind = Kind::Text;
 };

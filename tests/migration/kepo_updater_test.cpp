@@ -4,8 +4,10 @@
 
 #include "jet_writer.h"
 #include "migration/legacy_database.h"
+#include "platform/locale_info.h"
 #include "records_test_support.h"
 
+#include <QDate>
 #include <QDir>
 #include <QProcess>
 #include <QSqlQuery>
@@ -22,14 +24,14 @@ enum class Source { Sqlite, Jet };
 // The old installation's order list: open, open and marked, done by fax.
 const QStringList kOrderColumns = {"ImUser", "ImDate", "ClientId", "referenceName", "DELIVERYTYPE", "Aktiv",
                                    "orderItemStatus", "Bestellmedium", "generationDate", "Notice", "EyeSide",
-                                   "Fitter", "CLTYPE", "BaseCurve", "Diameter"};
+                                   "Fitter", "CLTYPE", "BaseCurve", "Diameter", "Farbe"};
 const QList<QVariantList> kOldOrders = {
     {"anna", "01.12.2026 09:00:00", "Optik Berg", "Lisa M.", "BASIS", false, false, "", "", "it's urgent", "Rechts",
-     "Anna", "VANTO", "7.80", "9.60"},
+     "Anna", "VANTO", "7.80", "9.60", "blau"},
     {"anna", "02.12.2026 10:30:00", "Optik Berg", "Otto K.", "INDIV", true, false, "", "", "", "Links", "Bernd",
-     "TELK", "7.65", QVariant()},
+     "TELK", "7.65", QVariant(), QVariant()},
     {"bernd", "20.11.2026 16:15:00", "Optik Berg", "Jörg Ä.", "BASIS", true, true, "Fax", "21.11.2026", "", "Links",
-     "Bernd", "ZU3", "8.10", "10.00"},
+     "Bernd", "ZU3", "8.10", "10.00", "grün"},
 };
 const QStringList kClientColumns = {"clientName", "clientid", "street", "city", "isoCountryCode",
                                     "zip",        "fax",      "phone",  "responsemail"};
@@ -108,7 +110,7 @@ public:
             TOrderDatabaseSettings s;
             s.sqliteFile = backup + "/KepO.sqlite";
             TOrderDatabase old;
-            old.SetTemplateColumns(kTemplate);
+            old.SetTemplateColumns(kTemplate + QStringList{"Farbe"});   // a column the new installation lacks
             ASSERT_TRUE(old.ConnectOrderDatabase(s)) << old.LastError().toStdString();
             QSqlQuery q(old.Database());
             ASSERT_TRUE(q.prepare(QString("INSERT INTO Orderitems (%1) VALUES (%2)")
@@ -129,9 +131,13 @@ public:
         using K = test::TJetColumn::Kind;
         test::TJetTable orders{"Orderitems", {{"ID", K::Long}}, {}};
         for (const QString& c : kOrderColumns)
-            orders.columns.append({c, c == "Aktiv" || c == "orderItemStatus" ? K::Bool : K::Text});
-        for (int r = 0; r < kOldOrders.size(); ++r)
-            orders.rows.append(QVariantList{r + 1} + kOldOrders[r]);
+            orders.columns.append({c, c == "Aktiv" || c == "orderItemStatus" ? K::Bool : c == "generationDate" ? K::Date : K::Text});
+        for (int r = 0; r < kOldOrders.size(); ++r) {
+            QVariantList row = QVariantList{r + 1} + kOldOrders[r];
+            const QString day = row[1 + kOrderColumns.indexOf("generationDate")].toString();
+            row[1 + kOrderColumns.indexOf("generationDate")] = day.isEmpty() ? QVariant() : QVariant(QDate::fromString(day, "dd.MM.yyyy"));
+            orders.rows.append(row);
+        }
         test::TJetTable client{"client", {}, {kOldClient}};
         for (const QString& c : kClientColumns)
             client.columns.append({c, K::Text});
@@ -196,6 +202,8 @@ TEST_P(MigrationTest, CarriesOrdersMasterDataAndFittersOver)
             const QString& column = kOrderColumns[c];
             if (column == "Aktiv") EXPECT_FALSE(t.value(r + 1, column).toBool());   // marks cleared
             else if (column == "orderItemStatus") EXPECT_EQ(t.value(r + 1, column).toBool(), kOldOrders[r][c].toBool());
+            else if (column == "generationDate" && source() == Source::Jet && !kOldOrders[r][c].toString().isEmpty())
+                EXPECT_EQ(t.text(r + 1, column), ShortDateText(QDate::fromString(kOldOrders[r][c].toString(), "dd.MM.yyyy")));
             else EXPECT_EQ(t.text(r + 1, column), kOldOrders[r][c].toString()) << column.toStdString();
         }
     }
