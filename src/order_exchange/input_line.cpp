@@ -431,6 +431,7 @@ QString TPartnerOrder::ProlensLine(const TOrderItemTag& item)
     QString line, material, colour, typeText, position, marking, commission;
     Slots t;
     bool negative = false;
+    int engraving = -1;
     for (const TConfigurationTag& slot : item.ID) {
         if (slot.TemplateID.isEmpty()) continue;
         const QString name = slot.TemplateID.toLower();
@@ -461,7 +462,7 @@ QString TPartnerOrder::ProlensLine(const TOrderItemTag& item)
                               : up.contains(QLatin1String("STRICH"))   ? QStringLiteral(" strich")
                               : up.contains(QLatin1String("TRIANG"))   ? QStringLiteral(" triangel")
                                                                         : QString();
-                    if (material.toUpper().contains(QLatin1String("ACL"))) e += u'a';
+                    engraving = int(FOptions.size());   // "a" for a trial lens follows with the type
                     FOptions.append({QString(), e});
                 } else FOptions.append({o, v});
                 continue;
@@ -562,6 +563,9 @@ QString TPartnerOrder::ProlensLine(const TOrderItemTag& item)
     // 9. Delivery date, design, thickness, marking, options.
     line += DeliveryDateToken(item.deliveryDate) + mdr + t.get("G") + t.get("v");
     if (!marking.isEmpty()) line += QStringLiteral(" sma ") + marking;
+    if (engraving >= 0 && !FOptions[engraving].second.isEmpty() &&
+        (material.contains(QLatin1String("acl"), Qt::CaseInsensitive) || types.contains(QLatin1String("acl"), Qt::CaseInsensitive)))
+        FOptions[engraving].second += u'a';
     for (const auto& [oname, value] : FOptions)
         line += oname + value + u' ';
     return line;

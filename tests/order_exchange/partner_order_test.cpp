@@ -205,6 +205,8 @@ TEST(InputLine, PerFormat)
         {"spectaris_missing.xml", 0, "   ", "Kein Hotkey für: Material / Unbekannter Untertyp=", "", false},
         {"prolens_good.xml", 0, "std van ra or bxo r7.80 dg9.6 <lisa m< 201226 ", "/ dptfl=-3.25", "eilig", false},
         {"saentis_good.xml", 0, "-2.50 +1.25 ", "", "EILIG", false},
+        // trial-lens material, prism, oblate eccentricity, commission, engraving, bevel and an option
+        {"prolens_options.xml", 0, "std van aclf  x-4  i <k 77< op ope1.5   punkta bev bb11 br0.3 md2 ", "", "", true},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " item " + std::to_string(c.item));
