@@ -28,6 +28,10 @@ QString ImportOrderHelp()
 
 int RunImportOrder(const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        out << ImportOrderHelp();
+        return 0;
+    }
     QString file, hotkeys, references;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];

@@ -305,6 +305,7 @@ TEST(ImportOrderCommand, PrintsTheLinePerItem)
         {{kPartner + "spectaris_good.xml"}, 1, "", "--hotkeys FILE are needed"},
         {{kPartner + "spectaris_good.xml", "--hotkeys", kPartner + "none.txt"}, 1, "", "hot-key file"},
         {{kPartner + "spectaris_good.xml", "--hotkeys", hot, "--colour"}, 1, "", "unexpected argument \"--colour\""},
+        {{"--help"}, 0, ImportOrderHelp(), ""},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
