@@ -34,6 +34,8 @@ struct TKepoCommand {
 
 // `kepo fit`.
 TKepoCommand FitCommand();
+// `kepo import-order`.
+TKepoCommand ImportOrderCommand();
 
 // A command built on `kepo fit`: after the fit (files written, before the
 // report) `afterFit` runs on the session and the lens's parameter table; it

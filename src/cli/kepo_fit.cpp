@@ -501,7 +501,7 @@ int RunFit(const QStringList& args, const TFitExtension& extension, QTextStream&
 
 std::vector<TKepoCommand> KepoCommands()
 {
-    std::vector<TKepoCommand> all{FitCommand(), PictureCommand()};
+    std::vector<TKepoCommand> all{FitCommand(), PictureCommand(), ImportOrderCommand()};
     // Further commands append their rows here.
     return all;
 }
