@@ -171,4 +171,9 @@ QString ShortDateText(const QDate& date)
     return userLocale().toString(date, QLocale::ShortFormat);
 }
 
+QDate ParseShortDateText(const QString& text)
+{
+    return userLocale().toDate(text, QLocale::ShortFormat);
+}
+
 }  // namespace kepo

@@ -31,5 +31,7 @@ void SetDecimalSeparatorOverride(QChar separator);
 
 // The user locale's short date format applied to date.
 QString ShortDateText(const QDate& date);
+// A date written by ShortDateText read back; invalid when it is none.
+QDate ParseShortDateText(const QString& text);
 
 }  // namespace kepo

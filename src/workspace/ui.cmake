@@ -13,7 +13,8 @@ add_library(kepo_workspace_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ui/nav_bar.h
   ${CMAKE_CURRENT_LIST_DIR}/ui/page_apply.cpp)
 target_link_libraries(kepo_workspace_ui PUBLIC
-  kepo_fitting_session kepo_shell_logic kepo_model kepo_engine kepo_handover kepo_contour_link kepo_platform kepo_platform_widgets kepo_localization Qt6::Widgets)
+  kepo_fitting_session kepo_shell_logic kepo_model kepo_engine kepo_handover kepo_contour_link kepo_records kepo_platform kepo_platform_widgets
+  kepo_localization Qt6::Widgets)
 
 # The fitting application.
 add_executable(qorfit ${CMAKE_CURRENT_LIST_DIR}/ui/qorfit_main.cpp)

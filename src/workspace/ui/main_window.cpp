@@ -7,6 +7,8 @@
 #include "platform/locale_info.h"
 #include "platform/prompter.h"
 #include "platform/version.h"
+#include "records/kepo_dm.h"
+#include "records/order_database.h"
 #include "workspace/ui/main_window_widgets.h"
 #include "workspace/ui/nav_bar.h"
 #include "workspace/ui/refraction_dialogs.h"
@@ -72,6 +74,8 @@ TFormLT::TFormLT(const TShellOptions& options, QWidget* parent)
     FWorkingFolder = options.workingFolder.isEmpty() ? QDir::currentPath() : options.workingFolder;
     FIniName = getinifilename(FProgramFolder);
     Ftx = std::make_unique<QStringList>();
+    FOrderDatabase = std::make_unique<TOrderDatabase>();
+    FKepoDM1 = std::make_unique<TKepoDM1>();
     FMultiX = new TMultiX(this);
     FMultiX->setDeCode(false);
     BuildWindow();
@@ -479,12 +483,13 @@ void TFormLT::ListBoxPorlenHintDblClick()
 
 bool TFormLT::ConnectOrderDatabase()
 {
-    return true;   // order database: connect here, false on failure
+    // Logs the engine or the failure and tells the fitter once.
+    return StartOrderDatabase(*FOrderDatabase, FIni, ProgramSubFolder(FProgramFolder, Q(FState.DatabaseName)));
 }
 
 int TFormLT::LoadClientData()
 {
-    return 0;   // order database: load the master data here
+    return FOrderDatabase->LoadClientData();
 }
 
 void TFormLT::StartNewsDownload()
@@ -494,7 +499,7 @@ void TFormLT::StartNewsDownload()
 
 void TFormLT::OpenFittingRecordStore(const QString& fileName)
 {
-    Q_UNUSED(fileName);   // fitting-record store: take the file name here
+    FKepoDM1->setDataBaseName(fileName);
 }
 
 HandOverOutcome TFormLT::ImportHandOverFile()
@@ -534,7 +539,7 @@ void TFormLT::ReportContourAbandoned()
 
 void TFormLT::CloseFittingRecordStore()
 {
-    // fitting-record store: close it here when open
+    FKepoDM1->Close();
 }
 
 void TFormLT::PageContChange(QObject* sender)

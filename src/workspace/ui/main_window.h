@@ -31,8 +31,10 @@ class QStackedWidget;
 
 namespace kepo {
 
+class TKepoDM1;
 class TMultiX;
 class TNavBar;
+class TOrderDatabase;
 class TParameterListForm;
 class TNavButton;
 class TRadioGroup;
@@ -86,6 +88,8 @@ public:
     const TLanguageSetup& LanguageSetup() const { return FLanguage; }
     LogFile& Log() { return FLog; }
     TMultiX* MultiX() const { return FMultiX; }
+    TOrderDatabase& OrderDatabase() const { return *FOrderDatabase; }   // order database connection
+    TKepoDM1& KepoDM1() const { return *FKepoDM1; }                     // fitting-record store
     QStringList* tx() const { return Ftx.get(); }
 
     // Handlers.
@@ -248,6 +252,8 @@ private:
     bool FLogOpen = false;
     IniFile FIni;
     TMultiX* FMultiX = nullptr;
+    std::unique_ptr<TOrderDatabase> FOrderDatabase;
+    std::unique_ptr<TKepoDM1> FKepoDM1;
     std::unique_ptr<QStringList> Ftx;
     QString FProgramFolder;
     QString FWorkingFolder;
