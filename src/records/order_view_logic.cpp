@@ -20,6 +20,8 @@ std::string Std(const QString& s) { return s.toStdString(); }
 QString BlankFreeUpper(const QString& s) { return Q(NormalizedKey(Std(s))); }
 
 // Sub-type from a TYP value, first match; nullopt leaves the code unchanged.
+// ("PT" is tested before "VPT", so a TYP value never yields "VPT"; the UTYP
+// value that follows it in the order decides then.)
 std::optional<QString> SubtypeOfTyp(const QString& v)
 {
     if (v.contains(u"BT") && !v.contains(u"BTX") && !v.contains(u"BTC")) return QStringLiteral("BT");
@@ -126,7 +128,7 @@ void ConvertCatalogueUtyp(const QString& value, TCatalogueCodes& codes)
     if (v.contains(u"BT")) codes.subtype = QStringLiteral("BT");
     if (v.contains(u"BTX")) codes.subtype = QStringLiteral("BTX");
     if (v.contains(u"BTC")) codes.subtype = QStringLiteral("BTC");
-    if (v.contains(u"VP")) codes.subtype = v.contains(u"LENTI") ? QStringLiteral("VP-LENTI") : QStringLiteral("VP");
+    if (v.contains(u"VP")) codes.subtype = v.toUpper().contains(u"LENTI") ? QStringLiteral("VP-LENTI") : QStringLiteral("VP");
     if (v.contains(u"VPT")) codes.subtype = QStringLiteral("VPT");
     if (v.contains(u"noxFlat") || v.contains(u"KC20") || v.contains(u"KC30")) codes.subtype = QStringLiteral(" ");
     const QString upper = v.toUpper();

@@ -31,6 +31,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -688,8 +689,9 @@ bool TOrderSheets::ShowOrderView(const TOrderRequest& request)
     // The refraction dialogs still open close; the order sheet shows.
     for (TRefractionForm* f : m_window.findChildren<TRefractionForm*>())
         if (f != OrderViewForm && f->isVisible()) f->reject();
-    state.seite = kPageOrder;
-    m_window.OutlookBarPages1Buttons0Click();
+    // The order sheet shows once the calculation button's handler has
+    // shown its page; the family of the fitting (seite) stays as it is.
+    QTimer::singleShot(0, &m_window, [this] { m_window.OutlookBarPages1Buttons0Click(); });
     return true;
 }
 
