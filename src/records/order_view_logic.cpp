@@ -286,7 +286,7 @@ TOrderViewLogic::TOrderViewLogic()
     F.Add("WithOutButton", TControlKind::RadioButton).text =
         Misc(QStringLiteral("Ohne Rückgabe"), QStringLiteral("_Btn_Without"));
     F.Check("ACLBox", Misc(QStringLiteral("ACL"), QStringLiteral("_Btn_Acl1")));
-    F.Edit("RGPComEdit", 0, Misc(QStringLiteral("Kommission/Referenz:"), QStringLiteral("_Label_Commission")));
+    F.Edit("RGPComEdit", 0, Misc(QStringLiteral("Kommission/Referenz:"), QStringLiteral("_Label_ComRef")));
     F.Combo("FitterBox");
     F.Add("FitterLabel", TControlKind::Label).text = Misc(QStringLiteral("Anpasser :"), QStringLiteral("_Label_Fitter"));
     F.Add("CloseBtn", TControlKind::Button).text = Misc(QStringLiteral("Zurück"), QStringLiteral("_Btn_Back"));

@@ -11,3 +11,8 @@ kepo_add_gtest(kepo_ordering_window_tests
   FIXTURES kepo_pg)
 target_compile_definitions(kepo_ordering_window_tests PRIVATE
   KEPO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KEPO_TEST_PG_DIR="${KEPO_TEST_PG_DIR}")
+
+# Renders the ordering windows in German and English into PNG files (not a test).
+add_executable(ordering_snapshots ${CMAKE_CURRENT_LIST_DIR}/ordering_snapshots.cpp)
+target_link_libraries(ordering_snapshots PRIVATE kepo_workspace_ui kepo_ordering_ui)
+target_compile_definitions(ordering_snapshots PRIVATE KEPO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -177,11 +177,24 @@ TOrderSheets::TOrderSheets(TFormLT& window) : QObject(&window), m_window(window)
 {
     BuildOrderSheet();
     BuildMasterDataSheet();
-    OrderViewForm = new TOrderViewForm(&window);
-    BemForm = new TBemForm(&window);
-    LTVForm = new TLTVForm(&window);
-    DetailForm = new TDetailForm(&window);
+    // The dialogs join the window when first shown: created as its children
+    // now, the window's screen scaling would shrink their fixed layouts.
+    OrderViewForm = new TOrderViewForm;
+    BemForm = new TBemForm;
+    LTVForm = new TLTVForm;
+    DetailForm = new TDetailForm;
     connect(window.PageCont, &QStackedWidget::currentChanged, this, [this](int i) { PageChanged(i); });
+}
+
+TOrderSheets::~TOrderSheets()
+{
+    for (QDialog* d : std::initializer_list<QDialog*>{OrderViewForm, BemForm, LTVForm, DetailForm})
+        if (d->parent() == nullptr) delete d;
+}
+
+void TOrderSheets::Adopt(QDialog* dialog)
+{
+    if (dialog->parent() == nullptr) dialog->setParent(&m_window, dialog->windowFlags());
 }
 
 bool TOrderSheets::Connected() const { return m_db.IsConnected(); }
@@ -300,6 +313,7 @@ void TOrderSheets::BuildMasterDataSheet()
     grid->setHorizontalSpacing(24);
     auto* address = new QFormLayout;
     address->setLabelAlignment(Qt::AlignLeft);
+    address->setHorizontalSpacing(14);
     const std::pair<const char*, const char*> fields[] = {
         {"clientName", "Name:"},          {"street", "Strasse:"},   {"city", "Ort:"},
         {"zip", "Postleitzahl:"},         {"phone", "Telefonnummer:"}, {"fax", "Faxnummer:"},
@@ -329,6 +343,7 @@ void TOrderSheets::BuildMasterDataSheet()
     hint->setObjectName("FitterHintLabel");
     fitters->addWidget(hint);
     auto* row = new QHBoxLayout;
+    row->setSpacing(8);
     FitterEdit = new QLineEdit(body);
     FitterEdit->setObjectName("FitterEdit");
     FitterEdit->setMaxLength(50);
@@ -444,6 +459,7 @@ void TOrderSheets::EditText(const QString& field, const QString& prompt)
     const qint64 id = CurrentId();
     if (id < 0) return;
     m_window.ApplyLanguage(QString::fromStdString(m_window.State().CurrentLanguage), BemForm);
+    Adopt(BemForm);
     BemForm->setBemerkung(OrderModel->Table()->text(CurrentRow(), field));
     BemForm->setPrompt(prompt);
     BemForm->exec();
@@ -489,6 +505,7 @@ void TOrderSheets::Popup_LTVClick()
     if (id < 0) return;
     const QString before = OrderModel->Table()->text(CurrentRow(), QStringLiteral("deliveryDate"));
     m_window.ApplyLanguage(QString::fromStdString(m_window.State().CurrentLanguage), LTVForm);
+    Adopt(LTVForm);
     LTVForm->setLTV(before);
     LTVForm->exec();
     const QString after = LTVForm->LTV();
@@ -509,6 +526,7 @@ void TOrderSheets::Popup_DetailsClick()
     const int row = CurrentRow();
     const TTable* t = OrderModel->Table();
     if (row < 0 || !t) return;
+    Adopt(DetailForm);
     m_window.ApplyLanguage(QString::fromStdString(m_window.State().CurrentLanguage), DetailForm);
     for (int c = 0; c < t->columns.size(); ++c) DetailForm->addDataField(t->columns[c], t->value(row, c).toString());
     DetailForm->SetFormTexts(DetailFormTexts(m_db, CCTransformer(QString::fromStdString(m_window.State().CurrentLanguage)),
@@ -665,6 +683,7 @@ bool TOrderSheets::ShowOrderView(const TOrderRequest& request)
 {
     TFittingState& state = m_window.State();
     const QString language = QString::fromStdString(state.CurrentLanguage);
+    Adopt(OrderViewForm);
     m_window.ApplyLanguage(language, OrderViewForm);
     OrderViewForm->SetValueList(request.valueList);
     OrderViewForm->SetIniName(request.iniName.isEmpty() ? m_window.IniName() : request.iniName, CCTransformer(language));

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -67,6 +68,7 @@ class TOrderSheets : public QObject {
     Q_OBJECT
 public:
     explicit TOrderSheets(TFormLT& window);
+    ~TOrderSheets() override;
 
     // Order sheet.
     QComboBox* OrderStatBox = nullptr;
@@ -127,6 +129,7 @@ private:
     TTransmissionContext Transmission();
     void ApplyTransmission(int outcome);
     bool Connected() const;
+    void Adopt(QDialog* dialog);
     void Guarded(const char* handler, const std::function<void()>& operation);
 
     TFormLT& m_window;
