@@ -301,6 +301,7 @@ bool TKepoDM1::Open()
     FOpen = true;
     FCurrent = -1;
     FJournalSize = QFileInfo(JournalName()).size();
+    FFileStamp = FileStamp();
     if (QFileInfo::exists(JournalName())) Compact();
     return true;
 }
@@ -309,8 +310,8 @@ bool TKepoDM1::Compact()
 {
     QString error;
     const QString journalName = JournalName();
-    // Another program may have added to the journal since we read it.
-    if (QFileInfo(journalName).size() != FJournalSize) {
+    // Another program may have written the file or the journal since we read them.
+    if (QFileInfo(journalName).size() != FJournalSize || FileStamp() != FFileStamp) {
         TDataPacket data;
         QHash<QString, int> index;
         if (!LoadFromDisk(data, index, error)) {
@@ -330,7 +331,14 @@ bool TKepoDM1::Compact()
     }
     QFile::remove(journalName);
     FJournalSize = 0;
+    FFileStamp = FileStamp();
     return true;
+}
+
+std::pair<qint64, QDateTime> TKepoDM1::FileStamp() const
+{
+    const QFileInfo fi(FDataBaseName);
+    return {fi.size(), fi.lastModified()};
 }
 
 void TKepoDM1::Close()
@@ -342,6 +350,8 @@ void TKepoDM1::Close()
 
 bool TKepoDM1::WriteJournal(const QByteArray& line)
 {
+    // Another program may have folded the journal into the file meanwhile.
+    if (FJournal && !QFileInfo::exists(JournalName())) FJournal.reset();
     if (!FJournal) {
         FJournal = std::make_unique<QFile>(JournalName());
         if (!FJournal->open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -352,8 +362,9 @@ bool TKepoDM1::WriteJournal(const QByteArray& line)
         // A line cut short by an earlier crash must not swallow ours.
         if (FJournal->size() > 0) {
             QFile tail(JournalName());
-            if (tail.open(QIODevice::ReadOnly) && tail.seek(tail.size() - 1) && tail.read(1) != "\n")
-                FJournal->write("\n");
+            if (tail.open(QIODevice::ReadOnly) && tail.seek(tail.size() - 1) && tail.read(1) != "\n" &&
+                FJournal->write("\n") == 1)
+                ++FJournalSize;
         }
     }
     const QByteArray bytes = line + '\n';
@@ -362,7 +373,7 @@ bool TKepoDM1::WriteJournal(const QByteArray& line)
         FJournal.reset();
         return false;
     }
-    FJournalSize = FJournal->size();
+    FJournalSize += bytes.size();   // what this program wrote; more on disk means another one wrote too
     return true;
 }
 

@@ -9,7 +9,9 @@
 // records as at 10. The journal is folded into the packet (written whole,
 // atomically) when the store is closed and when an existing journal is found
 // on opening. A process killed mid-write leaves the packet intact and at most
-// one incomplete journal line, which is ignored.
+// one incomplete journal line, which is ignored. When another program wrote
+// the file or the journal meanwhile, folding reads both again first, so
+// neither program's records are lost.
 //
 // A store that cannot be read (truncated, not XML, other fields, a damaged
 // journal line) is never written: DBStatus becomes -1, the fitter is told
@@ -18,12 +20,14 @@
 
 #include "records/data_packet.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace kepo {
 
@@ -80,6 +84,7 @@ private:
     bool Open();
     bool LoadFromDisk(TDataPacket& data, QHash<QString, int>& index, QString& error) const;
     bool Compact();
+    std::pair<qint64, QDateTime> FileStamp() const;
     bool Fill(TPacketRow& row, const QStringList& Data, int Status, bool append) const;
     bool WriteJournal(const QByteArray& line);
     int Fail(const QString& error);
@@ -96,6 +101,7 @@ private:
     int FCurrent = -1;
     std::unique_ptr<QFile> FJournal;
     qint64 FJournalSize = 0;   // bytes of journal this process knows of
+    std::pair<qint64, QDateTime> FFileStamp;   // size and time of the file as last read or written
     QString FLastError;
 };
 

@@ -1,9 +1,9 @@
 // The order database on Qt SQL (SQLite or PostgreSQL).
 #include "records/order_database.h"
 
+#include "localization/texts.h"
 #include "platform/ini_file.h"
 #include "platform/locale_info.h"
-#include "localization/texts.h"
 #include "platform/log.h"
 #include "platform/prompter.h"
 
@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>

@@ -260,6 +260,23 @@ TEST_F(KepoDMTest, WritesGoToTheJournalAndAreFoldedInOnNextOpen)
     EXPECT_EQ(dm.Search({"kunde=C"}), "");
 }
 
+TEST_F(KepoDMTest, TwoProgramsOnOneFileKeepEachOthersRecords)
+{
+    TKepoDM1 first, second;
+    first.setDataBaseName(file());
+    second.setDataBaseName(file());
+    ASSERT_EQ(first.Append({"kunde=A"}, 10), 0);
+    ASSERT_EQ(second.Append({"kunde=B"}, 20), 0);
+    first.Close();    // folds in what both wrote
+    ASSERT_EQ(second.Append({"kunde=C"}, 10), 0);
+    second.Close();   // reads the file again before writing it
+    TKepoDM1 dm;
+    dm.setDataBaseName(file());
+    for (const char* name : {"A", "B", "C"})
+        EXPECT_FALSE(dm.Search({QStringLiteral("kunde=") + name}).isEmpty()) << name;
+    EXPECT_EQ(dm.RecordCount(), 3);
+}
+
 struct DamageCase {
     const char* name;
     std::function<QByteArray(const QByteArray&)> damage;

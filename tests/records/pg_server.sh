@@ -19,7 +19,8 @@ as_user() { "$@"; }
 if [ "$(id -u)" -eq 0 ]; then
   pguser=postgres
   id -u "$pguser" >/dev/null 2>&1 || pguser=nobody
-  as_user() { runuser -u "$pguser" -- "$@"; }
+  # from a folder the server user can enter
+  as_user() { (cd / && runuser -u "$pguser" -- "$@"); }
 fi
 
 stop_server() {
