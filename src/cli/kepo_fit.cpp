@@ -255,7 +255,9 @@ bool FitRun::setLocale(QString& error)
         return false;
     }
     SetLanguageOverride(m_locale);
-    m_separator = locale ? locale->decimalPoint().front() : DecimalSeparator();
+    // A named locale brings its separator; otherwise the user's (or
+    // KEPO_DECIMAL_SEPARATOR) holds.
+    m_separator = !m_o.locale.isEmpty() && locale ? locale->decimalPoint().front() : DecimalSeparator();
     SetDecimalSeparatorOverride(m_separator);
 
     m_setup = LanguageSetupFor(m_locale);

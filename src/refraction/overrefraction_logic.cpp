@@ -94,6 +94,8 @@ double TUeberClLogic::GetFieldValue(const QString& fieldName) const
 void TUeberClLogic::FormActivate()
 {
     F.height = 583;
+    const QString choose = Misc(QStringLiteral("Material auswählen!"), QStringLiteral("_Label_SelectMaterial"));
+    F.C("MATBox").placeholder = F.C("MATBoxE").placeholder = choose;
     F.Select("TYPBox", 0);
     TYPBoxChange();
     ParseCommonEntries(false);

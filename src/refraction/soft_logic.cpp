@@ -198,6 +198,7 @@ void TBRefWLSphLogic::FormActivate()
 
     F.C("TYPBox").text.clear();
     F.C("TYPBox").itemIndex = -1;
+    F.C("TYPBox").placeholder = Misc(QStringLiteral("Bitte wählen..."), QStringLiteral("_TYPBox_Text"));
     F.SetText("INKLEdit", QStringLiteral("0"));
     F.ShowAll({"INKLEdit", "TOLERANZEdit", "INKLSpinBtn", "AEdit", "ICYLEdit", "IAEdit", "D0Edit", "NWZ",
                "NWZLabel", "ADD", "ADDLabel", "CSPEdit", "R0Edit", "DGEdit", "FVEdit", "MATBox", "MATLabel"},

@@ -270,24 +270,20 @@ void FillKeratoconus(Rows& p, const TScrolldaten& m, const std::string& ausgtyp,
         case 2:
         case 3:
         case 4:
-            p.text("uTyp", DesignName(9 + k));
-            p.text("typ", DesignCode(9 + k));
-            p.number("r0", m.r0);
-            p.number("d0", m.d0);
-            p.number("r1fl", m.r1);
-            p.number("r2fl", m.r2);
-            p.number("d1", m.d1);
-            p.number("r3fl", m.r3);
-            p.number("d2", m.d2);
-            break;
         case 5:
-            p.text("uTyp", "ZUKC" + s + "-Pro" + pro);
-            p.text("typ", "ZUKC" + s + "-PRO" + pro);
+            // The multi-curve keratoconus designs: zones from the lens record.
+            if (k == 5) {
+                p.text("uTyp", "ZUKC" + s + "-Pro" + pro);
+                p.text("typ", "ZUKC" + s + "-PRO" + pro);
+                p.number("phi1", 14);
+                p.number("phi2", 30);
+            } else {
+                p.text("uTyp", DesignName(9 + k));
+                p.text("typ", DesignCode(9 + k));
+            }
             p.number("r0", m.r0);
-            p.number("r1fl", m.r1);
             p.number("d0", m.d0);
-            p.number("phi1", 14);
-            p.number("phi2", 30);
+            p.number("r1fl", m.r1);
             p.number("r2fl", m.r2);
             p.number("d1", m.d1);
             p.number("r3fl", m.r3);

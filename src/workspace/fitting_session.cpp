@@ -133,16 +133,16 @@ void TFittingSession::ReadSoftStoredValues()
         const int status = f[7].trimmed().toInt(&ok);
         FState.status = ok ? status : 0;
     }
-    PutSoftFieldsIntoView();
+    PutSoftFieldsIntoView(FView);
 }
 
-void TFittingSession::PutSoftFieldsIntoView()
+void TFittingSession::PutSoftFieldsIntoView(TPageView& v)
 {
-    Text(FView, "Editconforad", Q(FControls.Editconforad));
-    Text(FView, "Editconfodm", Q(FControls.Editconfodm));
-    Text(FView, "Editconfd0", Q(FControls.Editconfd0));
-    Item(FView, "RadioGroupCSProfil", FControls.RadioGroupCSProfil);
-    FView.softProfilePicture =
+    Text(v, "Editconforad", Q(FControls.Editconforad));
+    Text(v, "Editconfodm", Q(FControls.Editconfodm));
+    Text(v, "Editconfd0", Q(FControls.Editconfd0));
+    Item(v, "RadioGroupCSProfil", FControls.RadioGroupCSProfil);
+    v.softProfilePicture =
         FSettings.templatePath + "T-ARC_" + QString::number(FControls.RadioGroupCSProfil) + ".bmp";
 }
 
@@ -376,7 +376,10 @@ void TFittingSession::PageContChange(int page, bool fromNavBar)
         m.dg = kDgFromIris;
         T.dg = kDgFromIris;
         ProposeRigidLens(ra, m, kProposeFull, s.seite, false);
-        if (!s.vis[2]) SollantaBaseCurve(true);
+        // The radius was just proposed anew, so the Sollanta base curve
+        // applies again, also when the page was shown before (vis[2] set).
+        s.vis[2] = false;
+        SollantaBaseCurve(true);
         break;
     case kFamilyPorlen:
         T.QuadrantRadius(1, 1) = -2.0;

@@ -159,7 +159,7 @@ private:
     void RefreshPorlen(TPageView& v);
     void RefreshNoxFlat(TPageView& v);
     void RefreshSoft(TPageView& v);
-    void PutSoftFieldsIntoView();
+    void PutSoftFieldsIntoView(TPageView& v);
     void SetTypeList(int family);
     void PorlenLiftOff(TPageView& v, int sub);
 

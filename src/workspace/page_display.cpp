@@ -588,12 +588,7 @@ void TFittingSession::RefreshSoft(TPageView& v)
     }
     if (s.aend == 1) s.aend = 17;
     else if (s.aend == 2) s.aend = 16;
-    Text(v, "Editconforad", Q(FControls.Editconforad));
-    Text(v, "Editconfodm", Q(FControls.Editconfodm));
-    Text(v, "Editconfd0", Q(FControls.Editconfd0));
-    Item(v, "RadioGroupCSProfil", FControls.RadioGroupCSProfil);
-    v.softProfilePicture =
-        FSettings.templatePath + "T-ARC_" + QString::number(FControls.RadioGroupCSProfil) + ".bmp";
+    PutSoftFieldsIntoView(v);
 }
 
 }  // namespace kepo

@@ -1,6 +1,7 @@
 kepo_add_gtest(refraction_dialog_framework_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_framework_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/soft_lens_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/bref_logic_test.cpp
   LIBS kepo_refraction_logic)
 kepo_add_gtest(refraction_dialogs_window_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialogs_window_test.cpp

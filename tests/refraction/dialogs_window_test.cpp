@@ -34,9 +34,6 @@ QApplication& App()
     return *app;
 }
 
-// The fixtures own their dialogs, so the application exists before any test.
-[[maybe_unused]] const QApplication& kApp = App();
-
 const QString kIni = QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/KEPO.INI");
 
 // Header and keratometry of the fitting data list with a spherical VANTO lens.
@@ -57,9 +54,10 @@ QStringList RigidLens(const QStringList& changes = {})
 
 class RefractionWindow : public ::testing::Test {
 protected:
+    // The derived fixtures own their dialogs: the application comes first.
+    RefractionWindow() { App(); }
     void SetUp() override
     {
-        App();
         SetPrompter(&prompter);
         SetCurrentLanguageFile(nullptr);
         SetLanguageOverride("DEU");

@@ -121,6 +121,8 @@ TEST_F(CalculationButtons, TrialLensCalculationOpensTheSpectacleRefraction)
         type = dialog->Logic().Cltyp();
         typeField = Field(dialog, "_FieldTYP");
         acl = dialog->Acl();
+        if (qEnvironmentVariableIsSet("KEPO_SNAPSHOT_DIR"))
+            dialog->grab().save(QDir(qEnvironmentVariable("KEPO_SNAPSHOT_DIR")).filePath("BRefForm-proposal.png"));
     });
     EXPECT_EQ(shown, "BRefForm");
     EXPECT_TRUE(acl);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,17 @@ struct Fitting {
         for (int z = 1; z <= 3; ++z)
             for (int q = 1; q <= 4; ++q)
                 T.QuadrantRadius(z, q) = 7.8 + z * 0.5 + q * 0.01;
+    }
+    // The sub-type, design, toric flag and a case's own changes, then the table.
+    TParameterTable Assemble(int family, int sub, int design, bool torisch,
+                             const std::function<void(Fitting&)>& prepare)
+    {
+        state.indic[0] = sub;
+        state.indic[1] = design;
+        state.torisch = torisch;
+        if (prepare)
+            prepare(*this);
+        return Assemble(family);
     }
     TParameterTable Assemble(int family)
     {
@@ -159,12 +171,7 @@ TEST(Assembly, TypeAndSubTypeTexts)
     };
     for (const TextCase& c : cases) {
         Fitting f;
-        f.state.indic[0] = c.sub;
-        f.state.indic[1] = c.design;
-        f.state.torisch = c.torisch;
-        if (c.prepare)
-            c.prepare(f);
-        const TParameterTable table = f.Assemble(c.family);
+        const TParameterTable table = f.Assemble(c.family, c.sub, c.design, c.torisch, c.prepare);
         EXPECT_EQ(Value(table, "typ"), c.typ) << c.what;
         EXPECT_EQ(Value(table, "uTyp"), c.uTyp) << c.what;
         // Common values, whatever the family.
@@ -190,7 +197,7 @@ TEST(Assembly, ValuesOfTheFamilyRules)
     const std::vector<ValueCase> cases = {
         {"VANTO rounds r0 to hundredths and dg to tenths (halves to even)", kFamilyVanto, 0, 0, false,
          [](Fitting& f) { f.state.m.dg = 9.65; },
-         {{"r0", "7.850"}, {"dg", "9.6"}, {"eps", "0.400"}, {"phi1", "14.000"}, {"phi2", "30.000"},
+         {{"r0", "7.850"}, {"dg", "9.600"}, {"eps", "0.400"}, {"phi1", "14.000"}, {"phi2", "30.000"},
           {"bev", "1"}, {"rb", "11.250"}, {"bb", "0.300"}, {"r0fl", "?"}, {"eps1", "?"}}},
         {"VANTO MAC sets r0st and the asphericity", kFamilyVanto, 1, 0, true, nullptr,
          {{"r0fl", "7.850"}, {"r0st", "7.500"}, {"eps1", "0.500"}, {"dg", "9.600"}, {"r0", "?"}}},
@@ -235,22 +242,13 @@ TEST(Assembly, ValuesOfTheFamilyRules)
              f.controls.noxFlatZoneItem = 3;
          },
          {{"ovdi", "1.500"}}},
-        {"Sollanta", kFamilySollanta, 0, 0, false, nullptr, {{"eps", "0.900"}, {"r0", "7.850"}, {"dg", "9.6"}}},
+        {"Sollanta", kFamilySollanta, 0, 0, false, nullptr, {{"eps", "0.900"}, {"r0", "7.850"}, {"dg", "9.600"}}},
     };
     for (const ValueCase& c : cases) {
         Fitting f;
-        f.state.indic[0] = c.sub;
-        f.state.indic[1] = c.design;
-        f.state.torisch = c.torisch;
-        if (c.prepare)
-            c.prepare(f);
-        const TParameterTable table = f.Assemble(c.family);
-        for (const auto& [name, want] : c.values) {
-            std::string expected = want;
-            if (std::string(want) == "9.6")
-                expected = "9.600";
-            EXPECT_EQ(Value(table, name), expected) << c.what << ": " << name;
-        }
+        const TParameterTable table = f.Assemble(c.family, c.sub, c.design, c.torisch, c.prepare);
+        for (const auto& [name, want] : c.values)
+            EXPECT_EQ(Value(table, name), want) << c.what << ": " << name;
     }
 }
 

@@ -175,3 +175,33 @@ TEST_F(HostSimTest, FindsQorfitAndCorneas)
 
 }  // namespace
 }  // namespace kepo
+
+namespace kepo::host {
+namespace {
+
+TEST(HostSimLines, StoredStringReplacesLine23OfACopiedFile)
+{
+    HandOverRequest request;
+    const QByteArray bytes = HandOverBytes(request);
+    const QByteArray replaced = ReplaceHandOverLine(bytes, 23, QStringLiteral("w#8#1#8,60#14,20#8,00#B#10#"));
+    const QList<QByteArray> lines = replaced.split('\n');
+    ASSERT_EQ(lines.size(), bytes.split('\n').size());
+    EXPECT_EQ(lines[22], QByteArray("w#8#1#8,60#14,20#8,00#B#10#\r"));
+    EXPECT_EQ(lines[21], bytes.split('\n')[21]);
+    EXPECT_TRUE(replaced.endsWith("\r\n"));
+    // A short file gets the missing lines.
+    const QByteArray shortFile = ReplaceHandOverLine(QByteArray("7.8\r\n7.7\r\n"), 5, QStringLiteral("X"));
+    EXPECT_EQ(shortFile, QByteArray("7.8\r\n7.7\r\n\r\n\r\nX\r\n"));
+}
+
+TEST(HostSimLines, WindowlessPlatformIsNoDisplay)
+{
+    const QByteArray old = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    EXPECT_FALSE(DisplayAvailable());
+    if (old.isNull()) qunsetenv("QT_QPA_PLATFORM");
+    else qputenv("QT_QPA_PLATFORM", old);
+}
+
+}  // namespace
+}  // namespace kepo::host

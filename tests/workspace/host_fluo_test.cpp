@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,9 @@ void PrepareProgramFolder(const QString& folder)
     QFile::setPermissions(program.filePath("curvato"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-class HostFluo : public ::testing::TestWithParam<const char*> {
+// The window with the calculator in its program folder and the host's
+// working folder apart; the demo cornea is put there as KERARAD.DAT.
+class WindowWithCalculator : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -82,6 +85,21 @@ protected:
         SetPrompter(nullptr);
         SetLanguageOverride(QString());
     }
+    // Opens the window on a demo cornea, "Formstabile Linse", "MORVA Vorschlag".
+    void OpenAndPropose(const QString& cornea)
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KEPO_TEST_SOURCE_DIR "/tools/host/corneas/%1.DAT").arg(cornea),
+                                work.filePath("KERARAD.DAT")));
+        TShellOptions options;
+        options.programFolder = app.path();
+        options.workingFolder = work.path();
+        options.screenWidth = 1920;
+        form = std::make_unique<TFormLT>(options);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        Click(form->Buttonhart);
+        Click(form->MorvaOfferBTN);
+    }
     static void Click(QWidget* w)
     {
         ASSERT_NE(w, nullptr);
@@ -95,10 +113,10 @@ protected:
     std::unique_ptr<TFormLT> form;
 };
 
+class HostFluo : public WindowWithCalculator, public ::testing::WithParamInterface<const char*> {};
+
 TEST_P(HostFluo, ProposeFluoAndReadBack)
 {
-    const QString cornea = QStringLiteral(KEPO_TEST_SOURCE_DIR "/tools/host/corneas/%1.DAT").arg(GetParam());
-    ASSERT_TRUE(QFile::copy(cornea, work.filePath("KERARAD.DAT")));
     // A stale result of an earlier fitting in the same folder.
     QFile stale(work.filePath("Kontfeedback.txt"));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
@@ -106,16 +124,7 @@ TEST_P(HostFluo, ProposeFluoAndReadBack)
     stale.close();
 
     prompter.setDefaultAnswer(true);   // a keratoconus fitting is confirmed
-    TShellOptions options;
-    options.programFolder = app.path();
-    options.workingFolder = work.path();
-    options.screenWidth = 1920;
-    form = std::make_unique<TFormLT>(options);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-
-    Click(form->Buttonhart);      // "Formstabile Linse"
-    Click(form->MorvaOfferBTN);   // "MORVA Vorschlag"
+    OpenAndPropose(GetParam());
     const int family = form->State().seite;
     ASSERT_GE(family, 0) << GetParam();
     Click(form->FluoSimulationBTN);
@@ -144,44 +153,14 @@ INSTANTIATE_TEST_SUITE_P(DemoCorneas, HostFluo,
 
 // The window around the contour run: failures keep it open, "eps-Wert"
 // fills the p-value field, the fitting data list and the parameter list.
-class ContourWindow : public ::testing::Test {
+class ContourWindow : public WindowWithCalculator {
 protected:
     void SetUp() override
     {
-        App();
-        SetPrompter(&prompter);
-        SetCurrentLanguageFile(nullptr);
-        SetLanguageOverride("DEU");
-        PrepareProgramFolder(app.path());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KEPO_TEST_SOURCE_DIR "/tools/host/corneas/toric.DAT"),
-                                work.filePath("KERARAD.DAT")));
-        TShellOptions options;
-        options.programFolder = app.path();
-        options.workingFolder = work.path();
-        options.screenWidth = 1920;
-        form = std::make_unique<TFormLT>(options);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        Click(form->Buttonhart);
-        Click(form->MorvaOfferBTN);
+        WindowWithCalculator::SetUp();
+        OpenAndPropose("toric");
         prompter.clear();
     }
-    void TearDown() override
-    {
-        form.reset();
-        SetPrompter(nullptr);
-        SetLanguageOverride(QString());
-    }
-    static void Click(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-    }
-
-    QTemporaryDir app;
-    QTemporaryDir work;
-    RecordingPrompter prompter;
-    std::unique_ptr<TFormLT> form;
 };
 
 TEST_F(ContourWindow, CalculatorThatCannotStartIsReportedAndTheWindowStays)
@@ -201,7 +180,7 @@ TEST_F(ContourWindow, CalculatorThatCannotStartIsReportedAndTheWindowStays)
 
 TEST_F(ContourWindow, EpsButtonShowsThePValueAndTheWindowStays)
 {
-    Click(form->NavButton(QString::fromUtf8("KERATOKONUS")));
+    Click(form->NavButton("KERATOKONUS"));
     ASSERT_EQ(form->State().seite, kFamilyKeratoconus);
     auto* eps = form->findChild<QPushButton*>("BitBtnepswert");
     auto* field = form->findChild<QLineEdit*>("Editpf");
@@ -229,10 +208,29 @@ TEST_F(ContourWindow, ParameterListAndFittingDataList)
     if (qEnvironmentVariableIsSet("KEPO_SNAPSHOT_DIR"))
         list->grab().save(QDir(qEnvironmentVariable("KEPO_SNAPSHOT_DIR")).filePath("parameter-list.png"));
 
-    form->Session().CalculateBTNClick();   // the final calculation fills the list first
+    // The final calculation fills the list first, then shows the over-lens
+    // dialog modally (closed at once here).
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    form->Session().CalculateBTNClick();
     ASSERT_GT(form->ListBoxbest->count(), 9);
     EXPECT_TRUE(form->ListBoxbest->item(0)->text().startsWith("Kommission="));
     EXPECT_EQ(form->ListBoxbest->item(9)->text(), "typ=" + grid->item(0, 2)->text());
+}
+
+TEST_F(WindowWithCalculator, ParameterListWindowSpeaksTheLanguage)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/lang/English.MLD"),
+                            QDir(app.path()).filePath("DATA/English.MLD")));
+    SetLanguageOverride("ENG");
+    OpenAndPropose("spherical");
+    QTest::mouseClick(form->TopPanel, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier, QPoint(5, 5));
+    auto* list = form->findChild<QWidget*>("ParameterListForm");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), "Parameter list");
+    if (qEnvironmentVariableIsSet("KEPO_SNAPSHOT_DIR"))
+        list->grab().save(QDir(qEnvironmentVariable("KEPO_SNAPSHOT_DIR")).filePath("parameter-list-en.png"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "localization/texts.h"
 #include "workspace/ui/main_window.h"
 #include "workspace/ui/main_window_widgets.h"
+#include "workspace/model/fitting_data.h"
 #include "workspace/ui/nav_bar.h"
 
 #include <QApplication>
@@ -274,6 +275,49 @@ TEST_F(SessionWindow, PorlenHintDoubleClickWritesTheTemplate)
     ASSERT_TRUE(f.ListBoxPorlenHint->isVisible());
     QTest::mouseDClick(f.ListBoxPorlenHint->viewport(), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(dir.filePath("DATA/Default.MLD")));
+}
+
+TEST_F(SessionWindow, FamilyPagesAfterKeratoconusShowTheirOwnHeader)
+{
+    TFormLT& f = Open();
+    Click(f.Buttonhart);
+    for (int family : {kFamilySollanta, kFamilyPorlen, kFamilyNoxFlat, kFamilyTelk}) {
+        Click(f.OutlookBar->buttonByTag(0, NavTagOfFamily(kFamilyKeratoconus)));
+        ASSERT_EQ(f.TopPageControl->currentIndex(), kFamilyKeratoconus);
+        Click(f.OutlookBar->buttonByTag(0, NavTagOfFamily(family)));
+        EXPECT_EQ(f.TopPageControl->currentIndex(), family == kFamilySollanta ? int(kTopSheetSollanta) : family);
+        EXPECT_FALSE(f.findChild<QLabel*>("InfoPanel")->text().isEmpty());
+    }
+}
+
+TEST_F(SessionWindow, EnglishTextsReachTheFitter)
+{
+    QFile::copy(QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/lang/English.MLD"), dir.filePath("DATA/English.MLD"));
+    SetLanguageOverride("ENG");
+    TFormLT& f = Open();
+    EXPECT_EQ(f.StatusBar->panelText(0), "Fitter :");
+    EXPECT_EQ(f.windowTitle(), "MORVA FITTING");
+    EXPECT_EQ(f.ListBoxPorlenHint->item(0)->text(), "Notes on PORLEN fitting:");
+    EXPECT_TRUE(f.findChild<QLabel*>("HandOverPanel")->text().startsWith("Eye: right")) << f.findChild<QLabel*>("HandOverPanel")->text().toStdString();
+    Click(f.Buttonhart);
+    EXPECT_EQ(f.LensCalculateBTN->text(), "Trial lens calculation");
+    EXPECT_EQ(f.findChild<QLabel*>("LblEditdgp1")->text(), "TD :");
+}
+
+TEST_F(SessionWindow, NarrowScreenKeepsTheVersionTextWhole)
+{
+    TShellOptions options;
+    options.programFolder = dir.path();
+    options.workingFolder = dir.path();
+    options.screenWidth = 1024;
+    form = std::make_unique<TFormLT>(options);
+    form->show();
+    QApplication::processEvents();
+    const QString version = form->StatusBar->panelText(3);
+    ASSERT_TRUE(version.startsWith("Version: "));
+    const QRect r = form->StatusBar->panelRect(3);
+    EXPECT_LE(r.right(), form->StatusBar->width());
+    EXPECT_GE(r.width(), form->StatusBar->fontMetrics().horizontalAdvance(version));
 }
 
 }  // namespace

@@ -479,3 +479,25 @@ TEST_F(Workflow, HandOverSummaryNamesEyeCommissionAndKeratometry)
 
 }  // namespace
 }  // namespace kepo
+
+namespace kepo {
+namespace {
+
+// Entering the Sollanta page again after another family gives the Sollanta
+// base curve again, not the rigid proposal's radius.
+TEST_F(Workflow, SollantaBaseCurveOnEveryEntry)
+{
+    LoadCornea("spherical");
+    ChooseRigid();
+    session.NavFamilyClick(4);
+    const double base = S().m.r0;
+    const QString shown = session.View().text("EEditr0");
+    session.NavFamilyClick(1);   // TELK
+    ASSERT_NE(S().m.r0, base);
+    session.NavFamilyClick(4);
+    EXPECT_DOUBLE_EQ(S().m.r0, base);
+    EXPECT_EQ(session.View().text("EEditr0"), shown);
+}
+
+}  // namespace
+}  // namespace kepo

@@ -39,6 +39,31 @@ QByteArray HandOverBytes(const HandOverRequest& request)
     return bytes;
 }
 
+QByteArray ReplaceHandOverLine(const QByteArray& bytes, int number, const QString& text)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    const bool finalBreak = bytes.endsWith('\n');
+    if (finalBreak) lines.removeLast();
+    const QByteArray cr = lines.isEmpty() || lines.first().endsWith('\r') ? QByteArrayLiteral("\r") : QByteArray();
+    while (lines.size() < number) lines.append(cr);
+    lines[number - 1] = ToAnsi(text) + cr;
+    QByteArray out = lines.join('\n');
+    if (finalBreak) out += '\n';
+    return out;
+}
+
+bool DisplayAvailable()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return true;
+#else
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (const char* windowless : {"offscreen", "minimal", "vnc"})
+        if (platform.startsWith(QLatin1String(windowless))) return false;
+    return !qEnvironmentVariable("DISPLAY").isEmpty() || !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+#endif
+}
+
 bool WriteHandOver(const QString& folder, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(QDir(folder).filePath(QStringLiteral("KERARAD.DAT")));

@@ -41,6 +41,16 @@ QString HandOverNumber(double value);
 // The 27 lines, CR LF each; Windows-1252 except line 24 (UTF-8).
 QByteArray HandOverBytes(const HandOverRequest& request);
 
+// The hand-over bytes with line `number` (1-based) replaced by text in
+// Windows-1252; missing lines before it are added empty. The line breaks of
+// the file are kept (CR LF for added lines).
+QByteArray ReplaceHandOverLine(const QByteArray& bytes, int number, const QString& text);
+
+// Whether a program with a window can be shown: a display (X11 or Wayland)
+// is named and no windowless Qt platform is forced. On Windows and macOS
+// always true.
+bool DisplayAvailable();
+
 // Writes bytes as "KERARAD.DAT" into folder (replaced atomically).
 bool WriteHandOver(const QString& folder, const QByteArray& bytes, QString* error = nullptr);
 

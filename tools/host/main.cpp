@@ -5,7 +5,9 @@
 //   kepo_host --file KERARAD.DAT             hand over a given file unchanged
 //
 // The hand-over goes into a fresh working folder (or --workdir), qorfit is
-// started there and waited for, then the result files are reported.
+// started there and waited for, then the result files are reported. Without
+// a display it says so (or, with --offscreen, renders the window after the
+// proposal to a PNG).
 #include "host/host_sim.h"
 
 #include <QCommandLineParser>
@@ -96,9 +98,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption writeOnly(QStringLiteral("write-only"), QStringLiteral("Write the hand-over and stop."));
     const QCommandLineOption report(QStringLiteral("report"), QStringLiteral("Only report the result files of --workdir."));
     const QCommandLineOption cleanUp(QStringLiteral("clean"), QStringLiteral("Remove the temporary working folder at the end."));
+    const QCommandLineOption offscreen(QStringLiteral("offscreen"),
+        QStringLiteral("Without a display: render the window after the proposal to qorfit.png in the working folder "
+                       "(kepo_snapshot) instead of running qorfit."));
     parser.addOptions({cornea, file, r1, r2, peripheral, iris, axis, eye, stage, image, language, ecc,
                        toricity, commission, birth, date, time, stored, workdir, qorfit, writeOnly, report,
-                       cleanUp});
+                       cleanUp, offscreen});
     parser.process(app);
 
     auto fail = [](const QString& message, int code = 1) {
@@ -128,6 +133,18 @@ int main(int argc, char* argv[])
             return fail(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + in.errorString());
         bytes = in.readAll();
         Out() << "Hand-over copied from " << path << Qt::endl;
+        // A stored fitting string goes onto line 23 of the copied file; the
+        // other values come from the file and are not taken from options.
+        if (parser.isSet(stored)) {
+            bytes = ReplaceHandOverLine(bytes, 23, parser.value(stored));
+            Out() << "Stored fitting string (line 23): " << parser.value(stored) << Qt::endl;
+        }
+        QStringList ignored;
+        for (const QCommandLineOption* o : {&r1, &r2, &peripheral, &iris, &axis, &eye, &stage, &image, &language,
+                                            &ecc, &toricity, &commission, &birth, &date, &time})
+            if (parser.isSet(*o)) ignored << QStringLiteral("--") + o->names().first();
+        if (!ignored.isEmpty())
+            Err() << "kepo_host: ignored with a hand-over file: " << ignored.join(QLatin1Char(' ')) << Qt::endl;
     } else {
         HandOverRequest request;
         bool ok = true;
@@ -187,6 +204,34 @@ int main(int argc, char* argv[])
     Out() << "Working folder: " << folder << Qt::endl;
     if (parser.isSet(writeOnly))
         return 0;
+
+    // Without a display qorfit cannot show its window (Qt would end it at
+    // once); say so, or render the window after the proposal offscreen.
+    if (!DisplayAvailable()) {
+        if (!parser.isSet(offscreen))
+            return fail(QStringLiteral("qorfit needs a display (DISPLAY or WAYLAND_DISPLAY is not set, or a "
+                                       "windowless QT_QPA_PLATFORM is chosen). Run kepo_host on a desktop, or "
+                                       "give --offscreen to render the window after the proposal to a PNG."),
+                        3);
+        const QString snapshot = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kepo_snapshot"));
+        const QString png = QDir(folder).filePath(QStringLiteral("qorfit.png"));
+        QProcess render;
+        render.setProgram(snapshot);
+        render.setArguments({png, QStringLiteral("--propose")});
+        render.setWorkingDirectory(folder);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        render.setProcessEnvironment(env);
+        render.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        render.start();
+        if (!render.waitForStarted(-1))
+            return fail(QStringLiteral("cannot start ") + snapshot + QStringLiteral(": ") + render.errorString(), 2);
+        render.waitForFinished(-1);
+        if (render.exitStatus() != QProcess::NormalExit || render.exitCode() != 0)
+            return fail(QStringLiteral("kepo_snapshot could not render the window"), 2);
+        Out() << "No display: the window after the proposal is rendered to " << png << Qt::endl;
+        return 0;
+    }
 
     // Run the fitting application and wait for it.
     const QString program = parser.isSet(qorfit) ? parser.value(qorfit)

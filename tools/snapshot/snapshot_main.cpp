@@ -9,7 +9,10 @@
 //                       page the proposal chose; a stored fitting resumes
 //   --family <0..8>     then press the family's navigation button
 //   --subtype <t>       then click item t of the family's "TYP:" group
-//   --lang <code>       locale abbreviation (ENG, DEU, ESN, ...)
+//   --click <name>[:i]  then click the control <name> (item i of a radio
+//                       group); may be given more than once
+//   --lang <code>       locale abbreviation (ENG, DEU, ESN, ...) and its
+//                       decimal separator (KEPO_DECIMAL_SEPARATOR wins)
 //   --size <W>x<H>      window size (default 1329x628); the screen width
 //                       follows it, so the window scales as on that screen
 // kepo_snapshot --template     writes Default.MLD into the data folder
@@ -19,7 +22,6 @@
 #include "workspace/model/page_controls.h"
 #include "workspace/ui/main_window.h"
 #include "workspace/ui/main_window_widgets.h"
-#include "workspace/ui/nav_bar.h"
 
 #include <QApplication>
 #include <QImage>
@@ -68,6 +70,7 @@ int main(int argc, char* argv[])
     }
     const bool writeTemplate = args[1] == "--template";
     int page = -1, family = -1, subtype = -1;
+    QStringList clicks;
     bool propose = false;
     QSize size(1329, 628);
     for (int i = 2; i < args.size(); ++i) {
@@ -79,11 +82,17 @@ int main(int argc, char* argv[])
             family = next.toInt();
             propose = true;
             ++i;
+        } else if (a == "--click") {
+            clicks << next;
+            ++i;
         } else if (a == "--subtype") {
             subtype = next.toInt();
             ++i;
         } else if (a == "--lang") {
             kepo::SetLanguageOverride(next);
+            // The decimal separator of that language, unless one is chosen.
+            if (qEnvironmentVariableIsEmpty("KEPO_DECIMAL_SEPARATOR"))
+                kepo::SetDecimalSeparatorOverride(next.startsWith("EN") ? QLatin1Char('.') : QLatin1Char(','));
             ++i;
         } else if (a == "--size") {
             const QStringList wh = next.split('x');
@@ -133,15 +142,19 @@ int main(int argc, char* argv[])
             if (kepo::TRadioGroup* g = SubTypeGroup(form, form.State().seite); g && subtype >= 0)
                 if (QWidget* item = g->itemButton(subtype)) QTest::mouseClick(item, Qt::LeftButton);
         }
-        Settle();
-        if (qEnvironmentVariableIsSet("KEPO_SNAPSHOT_SIZES")) {
-            for (int i = 0; i < form.PageCont->count(); ++i)
-                QTextStream(stderr) << form.PageCont->widget(i)->objectName() << " "
-                                    << form.PageCont->widget(i)->minimumSizeHint().width() << "x"
-                                    << form.PageCont->widget(i)->minimumSizeHint().height() << "\n";
-            QTextStream(stderr) << "nav " << form.OutlookBar->minimumSizeHint().height() << " top "
-                                << form.TopPageControl->minimumSizeHint().width() << "\n";
+        for (const QString& click : clicks) {
+            const QString name = click.section(':', 0, 0);
+            QWidget* target = form.findChild<QWidget*>(name);
+            if (auto* group = qobject_cast<kepo::TRadioGroup*>(target); group && click.contains(':'))
+                target = group->itemButton(click.section(':', 1).toInt());
+            if (!target) {
+                std::fprintf(stderr, "kepo_snapshot: no control %s\n", qPrintable(click));
+                continue;
+            }
+            QTest::mouseClick(target, Qt::LeftButton);
+            Settle();
         }
+        Settle();
         const QImage image = form.grab().toImage();
         if (!image.save(args[1], "PNG")) {
             std::fprintf(stderr, "kepo_snapshot: cannot write %s\n", qPrintable(args[1]));

@@ -223,24 +223,32 @@ void TFormLT::AdjustToScreen(int screenWidth)
 void TFormLT::ScaleControls(int percent)
 {
     auto scaled = [percent](int v) { return v * percent / 100; };
-    auto scaleFont = [percent](QWidget* w) {
-        QFont f = w->font();
+    // Fonts shrink with the controls, so captions, field texts and pictures
+    // keep their proportions. Every font is taken before any is changed (a
+    // child would otherwise inherit its parent's scaled font and be scaled
+    // twice).
+    const QList<QWidget*> children = findChildren<QWidget*>();
+    QList<QFont> fonts;
+    fonts.reserve(children.size());
+    for (QWidget* w : children) fonts << w->font();
+    const QFont own = font();
+    auto scaledFont = [percent](QFont f) {
         if (f.pointSizeF() > 0)
             f.setPointSizeF(f.pointSizeF() * percent / 100.0);
         else if (f.pixelSize() > 0)
             f.setPixelSize(std::max(1, f.pixelSize() * percent / 100));
-        w->setFont(f);
+        return f;
     };
-    const QList<QWidget*> children = findChildren<QWidget*>();
-    for (QWidget* w : children) {
-        if (w->testAttribute(Qt::WA_SetFont)) scaleFont(w);
+    setFont(scaledFont(own));
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        QWidget* w = children[i];
+        w->setFont(scaledFont(fonts[i]));
         const QSize mn = w->minimumSize();
         const QSize mx = w->maximumSize();
         if (mx.width() < QWIDGETSIZE_MAX) w->setMaximumWidth(scaled(mx.width()));
         if (mx.height() < QWIDGETSIZE_MAX) w->setMaximumHeight(scaled(mx.height()));
         w->setMinimumSize(scaled(mn.width()), scaled(mn.height()));
     }
-    scaleFont(this);
 }
 
 void TFormLT::showEvent(QShowEvent* event)
@@ -542,12 +550,6 @@ void TFormLT::ReportContourAbandoned()
 void TFormLT::CloseFittingRecordStore()
 {
     FKepoDM1->Close();
-}
-
-void TFormLT::PageContChange(QObject* sender)
-{
-    FSession->PageContChange(PageCont->currentIndex(), sender == OutlookBar);
-    ApplyView(FSession->View());
 }
 
 void TFormLT::MorvaOfferBTNClick()

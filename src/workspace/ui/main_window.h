@@ -185,6 +185,7 @@ private:
     // Layout (main_window_layout.cpp).
     void BuildWindow();
     void BuildTopPanel();
+    void DrawLogo();   // the logo with its localized subtitle
     void BuildNavBar();
     void BuildBottomPanel();
     void BuildStatusBar();
@@ -224,7 +225,6 @@ private:
     void StartFitting();                            // show step 8
     void ReportContourAbandoned();                  // close query, no contour run
     void CloseFittingRecordStore();                 // close query
-    void PageContChange(QObject* sender);           // family page entered
     void ShowParameterListWindow();                 // Ctrl+Alt right click on the top panel
     void ListBoxPorlenHintDblClick();               // writes the template language file
     // Runs a session operation as an event handler and shows its result.

@@ -1,6 +1,7 @@
 // Layout of TFormLT: regions, navigation bar, top sheets and pages.
 #include "workspace/ui/main_window.h"
 
+#include "localization/texts.h"
 #include "workspace/ui/layout_helpers.h"
 #include "workspace/ui/main_window_widgets.h"
 #include "workspace/ui/nav_bar.h"
@@ -21,7 +22,7 @@ namespace kepo {
 
 namespace {
 
-QPixmap LogoPixmap(int w, int h)
+QPixmap LogoPixmap(int w, int h, const QString& subtitle)
 {
     QPixmap pm(w, h);
     pm.fill(Qt::transparent);
@@ -48,7 +49,7 @@ QPixmap LogoPixmap(int w, int h)
     f.setPixelSize(int(h * 0.17));
     p.setFont(f);
     p.setPen(QColor(0x44618a));
-    p.drawText(QRectF(h * 1.02, h * 0.62, w - h, h * 0.3), Qt::AlignLeft | Qt::AlignTop, "Anpassmodul");
+    p.drawText(QRectF(h * 1.02, h * 0.62, w - h, h * 0.3), Qt::AlignLeft | Qt::AlignTop, subtitle);
     return pm;
 }
 
@@ -105,7 +106,7 @@ void TFormLT::BuildTopPanel()
     l->setSpacing(10);
 
     PicturePanel = MakeLabel(TopPanel, "PicturePanel", QString());
-    PicturePanel->setPixmap(LogoPixmap(170, 54));
+    DrawLogo();
     PicturePanel->setFixedWidth(172);
     l->addWidget(PicturePanel);
 
@@ -127,6 +128,11 @@ void TFormLT::BuildTopPanel()
     l->addWidget(HandOverPanel);
 }
 
+void TFormLT::DrawLogo()
+{
+    PicturePanel->setPixmap(LogoPixmap(170, 54, Misc("Anpassmodul", "_Label_LogoSubtitle")));
+}
+
 void TFormLT::BuildNavBar()
 {
     OutlookBar = new TNavBar(this);
@@ -134,13 +140,13 @@ void TFormLT::BuildNavBar()
     OutlookBar->setFixedWidth(168);
     using G = TNavButton::Glyph;
     const int lenses = OutlookBar->addPage("Contactlinsen");
-    OutlookBar->addButton(lenses, "VANTO", 0, G::Lens);
-    OutlookBar->addButton(lenses, "TELK", 1, G::Lens);
-    OutlookBar->addButton(lenses, "ZU1 - ZU4", 2, G::Lens);
-    OutlookBar->addButton(lenses, "KERATOKONUS", 3, G::Lens);
-    OutlookBar->addButton(lenses, "SOLLANTA", 4, G::Lens);
-    OutlookBar->addButton(lenses, "PORLEN", 5, G::Lens);
-    OutlookBar->addButton(lenses, "noxFlat", 6, G::Lens);
+    OutlookBar->addButton(lenses, "VANTO", 0, G::Vanto);
+    OutlookBar->addButton(lenses, "TELK", 1, G::Telk);
+    OutlookBar->addButton(lenses, "ZU1 - ZU4", 2, G::Zu);
+    OutlookBar->addButton(lenses, "KERATOKONUS", 3, G::Keratoconus);
+    OutlookBar->addButton(lenses, "SOLLANTA", 4, G::Sollanta);
+    OutlookBar->addButton(lenses, "PORLEN", 5, G::Porlen);
+    OutlookBar->addButton(lenses, "noxFlat", 6, G::NoxFlat);
     OutlookBar->addButton(lenses, "Weiche Linse", 7, G::SoftLens);
     const int orders = OutlookBar->addPage("Bestellungen");
     OutlookBar->addButton(orders, "Bestellliste", 0, G::Orders);
@@ -205,6 +211,7 @@ void TFormLT::BuildStatusBar()
     StatusBar->addPanel(name);
     TStatusBar::Panel parent;
     parent.width = 700;
+    parent.stretch = true;
     parent.alignment = Qt::AlignHCenter;
     parent.bold = true;
     parent.background = QColor(0xfff4c2);

@@ -40,11 +40,11 @@ QGridLayout* PanelGrid(QWidget* panel)
     auto* g = new QGridLayout(panel);
     g->setContentsMargins(0, 0, 0, 0);
     g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
+    g->setVerticalSpacing(2);
     return g;
 }
 
-constexpr int kQuadrantLabelWidth = 96;
+constexpr int kQuadrantLabelWidth = 108;
 constexpr int kQuadrantFieldWidth = 56;
 
 // One row of the PORLEN quadrant table: caption, then per quadrant a field
@@ -54,7 +54,7 @@ void QuadrantRow(QGridLayout* g, int row, const QString& captionName, const QStr
 {
     QWidget* parent = g->parentWidget();
     auto* l = MakeLabel(parent, captionName, caption);
-    l->setFixedWidth(kQuadrantLabelWidth);
+    l->setMinimumWidth(kQuadrantLabelWidth);
     g->addWidget(l, row, 0);
     for (int q = 0; q < 4; ++q) {
         auto* e = new QLineEdit(parent);
@@ -71,6 +71,22 @@ void QuadrantRow(QGridLayout* g, int row, const QString& captionName, const QStr
         }
     }
     g->setColumnStretch(9, 1);
+}
+
+// A sub-type page with the flat radius and the total diameter (the MAC pages).
+void AddMacPage(QStackedWidget* pages, const QString& sheet, const QString& caption, const QString& box,
+                const QString& boxCaption, const QString& flat, const QString& dg)
+{
+    QWidget* page = Sheet(sheet, caption);
+    auto* pl = FlushLayout<QHBoxLayout>(page);
+    QGridLayout* g = nullptr;
+    QGroupBox* group = FieldBox(page, box, boxCaption, &g);
+    AddField(g, 0, 0, flat, "r flach :", "mm");
+    AddField(g, 1, 0, dg, "dg :", "mm");
+    g->setRowStretch(2, 1);
+    pl->addWidget(group);
+    pl->addStretch(1);
+    pages->addWidget(page);
 }
 
 }  // namespace
@@ -100,15 +116,7 @@ QWidget* TFormLT::BuildVantoPage()
     sl->addStretch(1);
     VantoPageControl->addWidget(sph);
 
-    QWidget* mac = Sheet("VantoMacSheet", "MAC");
-    auto* ml = FlushLayout<QHBoxLayout>(mac);
-    box = FieldBox(mac, "GroupVantoMac", "VANTO MAC", &g);
-    AddField(g, 0, 0, "editrflmac", "r flach :", "mm");
-    AddField(g, 1, 0, "editdgtmac", "dg :", "mm");
-    g->setRowStretch(2, 1);
-    ml->addWidget(box);
-    ml->addStretch(1);
-    VantoPageControl->addWidget(mac);
+    AddMacPage(VantoPageControl, "VantoMacSheet", "MAC", "GroupVantoMac", "VANTO MAC", "editrflmac", "editdgtmac");
 
     QWidget* tor = Sheet("VantoToricSheet", "Torisch");
     auto* tl = FlushLayout<QHBoxLayout>(tor);
@@ -151,10 +159,7 @@ QWidget* TFormLT::BuildTelkPage()
     AddField(g, 0, 0, "Edita3r0", "r0 :", "mm", true, "SpinButtona3r0");
     AddField(g, 1, 0, "Edita3dg", "dg :", "mm");
     g->setRowStretch(2, 1);
-    page("TelkMacSheet", "MAC", "GroupTelkMac", "TELK MAC");
-    AddField(g, 0, 0, "Edittelkrflmac", "r flach :", "mm");
-    AddField(g, 1, 0, "Edita3dgMac", "dg :", "mm");
-    g->setRowStretch(2, 1);
+    AddMacPage(TelkPageControl, "TelkMacSheet", "MAC", "GroupTelkMac", "TELK MAC", "Edittelkrflmac", "Edita3dgMac");
     QWidget* tor = page("TelkToricSheet", "Torisch", "GroupTelkToric", "TELK torisch");
     AddField(g, 0, 0, "Edittelkrfl", "r flach :", "mm");
     AddField(g, 1, 0, "Edittelkrst", "r steil :", "mm");
@@ -196,15 +201,7 @@ QWidget* TFormLT::BuildZuPage()
     sl->addStretch(1);
     ZuPageControl->addWidget(sph);
 
-    QWidget* mac = Sheet("ZuMacSheet", "ZU3-MAC");
-    auto* ml = FlushLayout<QHBoxLayout>(mac);
-    box = FieldBox(mac, "GroupZuMac", "ZU 3 MAC", &g);
-    AddField(g, 0, 0, "EditrflzuMac", "r flach :", "mm");
-    AddField(g, 1, 0, "EditdgzutoMac", "dg :", "mm");
-    g->setRowStretch(2, 1);
-    ml->addWidget(box);
-    ml->addStretch(1);
-    ZuPageControl->addWidget(mac);
+    AddMacPage(ZuPageControl, "ZuMacSheet", "ZU3-MAC", "GroupZuMac", "ZU 3 MAC", "EditrflzuMac", "EditdgzutoMac");
 
     QWidget* tor = Sheet("ZuToricSheet", "Torisch");
     auto* tl = FlushLayout<QHBoxLayout>(tor);
@@ -396,8 +393,9 @@ QWidget* TFormLT::BuildPorlenPage()
         QGridLayout* qg = nullptr;
         QGroupBox* quadrants = FieldBox(p, "GroupQuadrants" + sx, "Quadranten", &qg);
         qg->setColumnStretch(12, 0);
+        qg->setContentsMargins(10, 4, 10, 4);
         auto* ql = new QVBoxLayout;
-        ql->setSpacing(3);
+        ql->setSpacing(2);
         QWidget* header = Panel(p, "PanelAngles" + sx);
         QGridLayout* hg = PanelGrid(header);
         hg->setColumnMinimumWidth(0, kQuadrantLabelWidth);
@@ -424,6 +422,7 @@ QWidget* TFormLT::BuildPorlenPage()
         QuadrantRow(lg, 1, "LblLift" + sx, "Abhebung :",
                     [sub](int q) { return PorlenQuadrantName("EditLift", q, sub); }, false);
         auto* widthLabel = MakeLabel(lift, "LblEditBandWidth" + sx, "Bandbreite :");
+        widthLabel->setMinimumWidth(kQuadrantLabelWidth);
         lg->addWidget(widthLabel, 2, 0);
         auto* width = new QLineEdit(lift);
         width->setObjectName("EditBandWidth" + sx);
@@ -480,8 +479,7 @@ QWidget* TFormLT::BuildPorlenPage()
     LabelPorlenRDiffMin = WarningLabel(PorlenSheet, "LabelPorlenRDiffMin", "r-Differenz mind. 0,3 mm ! ");
     right->addWidget(LabelPorlenRDiffMin);
     right->addWidget(WarningLabel(PorlenSheet, "LabelPorlenRDiffMax", "r-Differenz maximal 2,5 mm!"));
-    ListBoxPorlenHint = new QListWidget(PorlenSheet);
-    ListBoxPorlenHint->setObjectName("ListBoxPorlenHint");
+    ListBoxPorlenHint = new TListBox("ListBoxPorlenHint", PorlenSheet);
     ListBoxPorlenHint->addItems({"Hinweise zur PORLEN-Anpassung:", "quadrantenspezifische Rückfläche,",
                                  "Lage des flachen Meridians beachten."});
     ListBoxPorlenHint->setFixedWidth(190);

@@ -1,6 +1,7 @@
 #include "workspace/ui/main_window_widgets.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QEvent>
 #include <QGridLayout>
 #include <QPainter>
@@ -204,12 +205,27 @@ void TStatusBar::setPanelText(int index, const QString& text)
 
 QRect TStatusBar::panelRect(int index) const
 {
-    int x = 0;
+    // Panels keep their widths, but never less than their text needs; the
+    // panel marked to stretch gives way when the bar is narrow and takes what
+    // is left over when it is wide (without one, the last panel takes it).
+    const int gap = 2;
+    QList<int> widths;
+    int stretch = -1;
     for (int i = 0; i < m_panels.size(); ++i) {
-        const bool last = i == m_panels.size() - 1;
-        const int w = last ? std::max(m_panels[i].width, width() - x) : m_panels[i].width;
-        if (i == index) return QRect(x, 0, w, height());
-        x += w + 2;
+        QFont f = font();
+        f.setBold(m_panels[i].bold);
+        const int need = QFontMetrics(f).horizontalAdvance(m_panels[i].text) + 8;
+        widths << (m_panels[i].stretch ? m_panels[i].width : std::max(m_panels[i].width, need));
+        if (m_panels[i].stretch) stretch = i;
+    }
+    if (stretch < 0 && !widths.isEmpty()) stretch = int(widths.size()) - 1;
+    int total = 0;
+    for (int w : widths) total += w + gap;
+    if (stretch >= 0) widths[stretch] = std::max(40, widths[stretch] + width() - total + gap);
+    int x = 0;
+    for (int i = 0; i < widths.size(); ++i) {
+        if (i == index) return QRect(x, 0, widths[i], height());
+        x += widths[i] + gap;
     }
     return {};
 }
@@ -260,6 +276,28 @@ void TGradientPanel::paintEvent(QPaintEvent*)
     g.setColorAt(0, m_top);
     g.setColorAt(1, m_bottom);
     p.fillRect(rect(), g);
+}
+
+}  // namespace kepo
+
+namespace kepo {
+
+TListBox::TListBox(const QString& name, QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(name);
+}
+
+QStringList TListBox::items() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i) out << item(i)->text();
+    return out;
+}
+
+void TListBox::setItems(const QStringList& items)
+{
+    clear();
+    addItems(items);
 }
 
 }  // namespace kepo

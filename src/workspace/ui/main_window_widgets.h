@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QList>
+#include <QListWidget>
 #include <QStringList>
 #include <QWidget>
 
@@ -100,6 +101,7 @@ public:
         bool bold = false;
         QColor background;   // invalid = none
         QColor textColor;    // invalid = palette
+        bool stretch = false;   // takes the width the others leave
     };
     explicit TStatusBar(const QString& name, QWidget* parent);
     void addPanel(const Panel& panel);
@@ -115,6 +117,17 @@ protected:
 
 private:
     QList<Panel> m_panels;
+};
+
+// List box whose lines are one string-list property "items", so the
+// language files address them as Items[i] like those of a radio group.
+class TListBox : public QListWidget {
+    Q_OBJECT
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
+public:
+    TListBox(const QString& name, QWidget* parent);
+    QStringList items() const;
+    void setItems(const QStringList& items);
 };
 
 // A panel with a vertical gradient (top panel, bottom panel).

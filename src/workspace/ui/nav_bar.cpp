@@ -36,12 +36,109 @@ void DrawGlyph(QPainter& p, const QRectF& r, TNavButton::Glyph glyph, bool enabl
     const QColor fill = enabled ? QColor(0x7fb2e5) : QColor(0xd0d6de);
     const QPointF c = r.center();
     const qreal s = std::min(r.width(), r.height());
+    // Cross-section of a lens (profile path, upper surface first) on a cornea.
+    auto section = [&](const QPainterPath& lens, qreal corneaSag, const QColor& lensFill) {
+        QPainterPath cornea;
+        cornea.moveTo(r.left() + s * 0.02, r.bottom() - s * 0.08);
+        cornea.quadTo(c.x(), r.bottom() - s * 0.08 - corneaSag * 2, r.right() - s * 0.02, r.bottom() - s * 0.08);
+        p.setPen(QPen(QColor(enabled ? 0xb07a52 : 0xc8ccd2), 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(cornea);
+        p.setPen(QPen(ink, 1.3));
+        p.setBrush(lensFill);
+        p.drawPath(lens);
+    };
+    // A meniscus from x0 to x1 whose back surface rises by sag and is t thick.
+    auto meniscus = [&](qreal x0, qreal x1, qreal baseY, qreal sag, qreal t) {
+        QPainterPath path;
+        path.moveTo(x0, baseY);
+        path.quadTo((x0 + x1) / 2, baseY - sag * 2 - t * 2, x1, baseY);
+        path.quadTo((x0 + x1) / 2, baseY - sag * 2, x0, baseY);
+        return path;
+    };
+    const qreal base = r.bottom() - s * 0.16;
     switch (glyph) {
-    case TNavButton::Glyph::Lens:
-    case TNavButton::Glyph::SoftLens: {
+    case TNavButton::Glyph::Vanto:   // aspheric: one smooth curve
+        section(meniscus(r.left() + s * 0.16, r.right() - s * 0.16, base, s * 0.28, s * 0.06), s * 0.32, fill);
+        break;
+    case TNavButton::Glyph::Telk: {   // flattened edge
+        QPainterPath lens = meniscus(r.left() + s * 0.18, r.right() - s * 0.18, base, s * 0.27, s * 0.06);
+        section(lens, s * 0.32, fill);
+        p.setPen(QPen(ink, 1.8));
+        p.drawLine(QPointF(r.left() + s * 0.12, base + s * 0.03), QPointF(r.left() + s * 0.2, base - s * 0.02));
+        p.drawLine(QPointF(r.right() - s * 0.12, base + s * 0.03), QPointF(r.right() - s * 0.2, base - s * 0.02));
+        break;
+    }
+    case TNavButton::Glyph::Zu: {   // multi-curve: the back surface in steps
+        QPainterPath lens;
+        const qreal x0 = r.left() + s * 0.14, x1 = r.right() - s * 0.14;
+        lens.moveTo(x0, base);
+        lens.lineTo(x0 + s * 0.12, base - s * 0.2);
+        lens.quadTo(c.x(), base - s * 0.5, x1 - s * 0.12, base - s * 0.2);
+        lens.lineTo(x1, base);
+        lens.lineTo(x1 - s * 0.14, base - s * 0.12);
+        lens.quadTo(c.x(), base - s * 0.4, x0 + s * 0.14, base - s * 0.12);
+        lens.closeSubpath();
+        section(lens, s * 0.32, fill);
+        break;
+    }
+    case TNavButton::Glyph::Keratoconus: {   // a steep cone under a small lens
+        QPainterPath cone;
+        cone.moveTo(r.left() + s * 0.02, r.bottom() - s * 0.08);
+        cone.cubicTo(c.x() - s * 0.25, r.bottom() - s * 0.1, c.x() - s * 0.12, r.top() + s * 0.1, c.x(),
+                     r.top() + s * 0.12);
+        cone.cubicTo(c.x() + s * 0.12, r.top() + s * 0.1, c.x() + s * 0.25, r.bottom() - s * 0.1,
+                     r.right() - s * 0.02, r.bottom() - s * 0.08);
+        p.setPen(QPen(QColor(enabled ? 0xb07a52 : 0xc8ccd2), 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(cone);
+        p.setPen(QPen(ink, 1.3));
+        p.setBrush(fill);
+        p.drawPath(meniscus(c.x() - s * 0.26, c.x() + s * 0.26, r.top() + s * 0.42, s * 0.14, s * 0.06));
+        break;
+    }
+    case TNavButton::Glyph::Sollanta:   // multifocal: zones seen from the front
+        p.setPen(QPen(ink, 1.3));
+        p.setBrush(fill);
+        p.drawEllipse(c, s * 0.42, s * 0.42);
+        p.setBrush(QColor(enabled ? 0xbcd8f2 : 0xe2e6ea));
+        p.drawEllipse(c, s * 0.27, s * 0.27);
+        p.setBrush(Qt::white);
+        p.drawEllipse(c, s * 0.12, s * 0.12);
+        break;
+    case TNavButton::Glyph::Porlen: {   // quadrant-specific: four sectors from the front
+        const QColor shades[4] = {fill, QColor(enabled ? 0xe58f7f : 0xdadde2), fill,
+                                  QColor(enabled ? 0xe58f7f : 0xdadde2)};
+        const QRectF disc(c.x() - s * 0.42, c.y() - s * 0.42, s * 0.84, s * 0.84);
+        p.setPen(QPen(ink, 1.2));
+        for (int q = 0; q < 4; ++q) {
+            p.setBrush(shades[q]);
+            p.drawPie(disc, (45 + q * 90) * 16, 90 * 16);
+        }
+        break;
+    }
+    case TNavButton::Glyph::NoxFlat: {   // reverse geometry: flat centre, steep reverse zone
+        QPainterPath lens;
+        const qreal x0 = r.left() + s * 0.12, x1 = r.right() - s * 0.12;
+        lens.moveTo(x0, base);
+        lens.cubicTo(x0 + s * 0.12, base - s * 0.34, c.x() - s * 0.2, base - s * 0.44, c.x(), base - s * 0.44);
+        lens.cubicTo(c.x() + s * 0.2, base - s * 0.44, x1 - s * 0.12, base - s * 0.34, x1, base);
+        lens.cubicTo(x1 - s * 0.1, base - s * 0.2, c.x() + s * 0.22, base - s * 0.22, c.x() + s * 0.16,
+                     base - s * 0.36);
+        lens.lineTo(c.x() - s * 0.16, base - s * 0.36);
+        lens.cubicTo(c.x() - s * 0.22, base - s * 0.22, x0 + s * 0.1, base - s * 0.2, x0, base);
+        lens.closeSubpath();
+        section(lens, s * 0.32, fill);
+        break;
+    }
+    case TNavButton::Glyph::SoftLens:   // a large, thin lens beyond the cornea
+        section(meniscus(r.left() + s * 0.02, r.right() - s * 0.02, base + s * 0.06, s * 0.32, s * 0.03), s * 0.3,
+                QColor(enabled ? 0x9fd8c4 : 0xd0d6de));
+        break;
+    case TNavButton::Glyph::Lens: {
         QRadialGradient g(c - QPointF(s * 0.15, s * 0.15), s * 0.6);
         g.setColorAt(0, Qt::white);
-        g.setColorAt(1, glyph == TNavButton::Glyph::Lens ? fill : QColor(enabled ? 0x9fd8c4 : 0xd0d6de));
+        g.setColorAt(1, fill);
         p.setBrush(g);
         p.setPen(QPen(ink, 1.4));
         p.drawEllipse(c, s * 0.42, s * 0.42);
@@ -163,7 +260,9 @@ void TNavButton::paintEvent(QPaintEvent*)
     const bool pressed = isDown() || m_bar->pressedButton() == this;
     const bool hot = underMouse() && isEnabled() && !m_bar->isLocked();
     const QRect r = rect().adjusted(6, 2, -6, -2);
-    const int tileSize = r.height() - 20;
+    // The caption takes one line of the button's font; the picture the rest.
+    const int textHeight = fontMetrics().height() + 2;
+    const int tileSize = std::max(16, r.height() - textHeight - 2);
     const QRect tile(r.center().x() - tileSize / 2, r.top() + 1, tileSize, tileSize);
     // Stage 3: the button itself (image tile and caption).
     if (pressed)
@@ -175,7 +274,8 @@ void TNavButton::paintEvent(QPaintEvent*)
     QFont f = font();
     if (pressed || hot) f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(r.left(), r.bottom() - 17, r.width(), 17), Qt::AlignCenter | Qt::TextSingleLine, text());
+    p.drawText(QRect(r.left(), r.bottom() - textHeight, r.width(), textHeight), Qt::AlignCenter | Qt::TextSingleLine,
+               text());
     // Stage 4: the frame, navy while pressed, else black with an inner white frame.
     if (pressed) {
         p.setPen(QColor(0x000080));

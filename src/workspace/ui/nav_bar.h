@@ -33,7 +33,11 @@ private:
 class TNavButton : public QAbstractButton {
     Q_OBJECT
 public:
-    enum class Glyph { Lens, SoftLens, Orders, Settings, Update, Info, Transfer };
+    enum class Glyph {
+        Lens, SoftLens, Orders, Settings, Update, Info, Transfer,
+        // One picture per lens family: the lens over the cornea, or seen from the front.
+        Vanto, Telk, Zu, Keratoconus, Sollanta, Porlen, NoxFlat
+    };
     TNavButton(TNavBar* bar, const QString& caption, int tag, Glyph glyph, QWidget* parent);
     int tag() const { return m_tag; }
     QSize sizeHint() const override;

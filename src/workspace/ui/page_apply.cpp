@@ -160,6 +160,7 @@ void TFormLT::TakeLocalizedCaptions()
     c.ACLButton = ACLButton->text().toStdString();
     c.CLButton = CLButton->text().toStdString();
     StatusBar->setPanelText(0, Misc("Anpasser :", "_Label_Fitter"));
+    DrawLogo();
 }
 
 void TFormLT::ShowHandOver()

@@ -9,7 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("qorfit");
-    QApplication::setApplicationDisplayName("KEPO Anpassmodul");
+    QApplication::setApplicationDisplayName("KEPO");   // a name, the same in every language
     kepo::ApplyVisualStyle();
 
     kepo::MessageBoxPrompter prompter;
