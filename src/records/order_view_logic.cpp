@@ -312,12 +312,6 @@ void TOrderViewLogic::SetAcl(bool acl)
     }
 }
 
-bool TOrderViewLogic::LeftAlignedValue(const QString& upperLabelName) const
-{
-    return upperLabelName == u"_FIELDTYP" || upperLabelName == u"_FIELDMAT" || upperLabelName == u"_FIELDMAT1" ||
-           upperLabelName == u"_FIELDREV";
-}
-
 void TOrderViewLogic::FormActivate()
 {
     FPlaced = false;

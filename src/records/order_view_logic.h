@@ -143,7 +143,6 @@ public:
     bool dbimport();
 
 protected:
-    bool LeftAlignedValue(const QString& upperLabelName) const override;
     bool TracksMac() const override { return false; }
 
 private:
