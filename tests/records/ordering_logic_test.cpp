@@ -8,6 +8,7 @@
 #include "records/order_database.h"
 #include "records/order_sheet_logic.h"
 #include "records/order_view_logic.h"
+#include "platform/ini_file.h"
 #include "records_test_support.h"
 
 #include <QDate>
@@ -319,6 +320,35 @@ TEST_F(OrderingLogic, ExportNamesAndFiles)
     EXPECT_EQ(ArticleName("ZU 2", "RT"), "ZU 2-RT");
     EXPECT_EQ(OnlineOrderFileName("/prog", "\\EXPORT", QDateTime(QDate(2014, 5, 7), QTime(16, 3, 59))),
               "/prog/EXPORT/B2014-05-07-16-03-59.XML");
+}
+
+TEST_F(OrderingLogic, ErpTextAndOnlineOrderItemsOfMarkedRows)
+{
+    TTable rows;
+    rows.columns = {"ID", "referenceName", "CLTYPE", "CLGEOM", "Aktiv", "_USAGE", "BaseCurve", "Notice"};
+    rows.appendRow({7, "O'Brien", "ZU 2", "", true, "ACL", "7,80", ""});
+    rows.appendRow({9, QString::fromUtf8("Müller"), "VANTO", "RT", true, "ECL", "", "eilig"});
+    IniFile ini;
+    ini.loadFromText("[DAT]\nBaseCurve=Basiskurve\n_USAGE=Verwendung\n");
+    // Columns without a DAT label keep an empty label; no TYP line when CLGEOM is set.
+    EXPECT_EQ(ErpExportText(rows, ini),
+              QString::fromUtf8("TYP: ZU 2\r\nUTYP: \r\nKOMMISSION: O'Brien\r\n: ZU 2\r\nVerwendung: ACL\r\n"
+                                "Basiskurve: 7,80\r\nUTYP: RT\r\nKOMMISSION: Müller\r\n: VANTO\r\n: RT\r\n"
+                                "Verwendung: ECL\r\n: eilig\r\n"));
+    TClientData client;
+    client.clientName = "Optik";
+    client.clientid = "4711";
+    QStringList ids;
+    const TOrder order = BuildOnlineOrder(rows, client, "1.0", ids);
+    EXPECT_EQ(ids, (QStringList{"7", "9"}));
+    ASSERT_EQ(order.Items.size(), 2);
+    EXPECT_EQ(order.Order.catalogID, "1.0");
+    EXPECT_EQ(order.Client.ClientID, "4711");
+    EXPECT_EQ(order.Items[1].articleName, "VANTO-RT");
+    EXPECT_EQ(order.Items[1].clientOrderItemID, "7");
+    EXPECT_EQ(order.Items[0].features[5].TemplateID, "USAGE");
+    EXPECT_EQ(order.Items[0].features[0].TemplateID, "");   // ID is excluded
+    EXPECT_EQ(order.Items[1].features[6].TemplateID, "");   // empty value
 }
 
 }  // namespace
