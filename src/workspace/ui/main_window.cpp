@@ -1,5 +1,6 @@
 // TFormLT lifecycle: creation steps, show steps, activation, close, language.
 #include "workspace/ui/main_window.h"
+#include "workspace/ui/order_sheets.h"
 
 #include "localization/multix.h"
 #include "localization/texts.h"
@@ -83,6 +84,7 @@ TFormLT::TFormLT(const TShellOptions& options, QWidget* parent)
     ConnectStepping();
     ConnectContourHandlers();
     ConnectRefractionDialogs(*this);
+    ConnectOrderSheets(*this);
     FormCreate();
 }
 
@@ -138,6 +140,7 @@ void TFormLT::FormCreate()
     }
     // 6
     if (LoadClientData() != 0) WriteLog(kLogTitleSystem, kLogClientDataImperfect);
+    if (auto* sheets = findChild<TOrderSheets*>()) sheets->LoadClientFields();
     // 7: the navigation bar draws itself (TNavBar).
     // 8
     const QString dataDir = ProgramSubFolder(FProgramFolder, Q(FState.DatabaseName));
@@ -390,7 +393,6 @@ void TFormLT::OutlookBarPages2Buttons3Click()
 {
     if (OutlookBar->isLocked()) return;
     BottomPanel->hide();
-    // Later: fitter grid column title and refresh (order records).
     ShowPage(kPageMasterData, kTopSheetNews);
     InfoPanel->clear();
 }
@@ -398,7 +400,7 @@ void TFormLT::OutlookBarPages2Buttons3Click()
 void TFormLT::OutlookBarPages3Buttons0Click()
 {
     if (OutlookBar->isLocked()) return;
-    // Later: about box.
+    if (auto* sheets = findChild<TOrderSheets*>()) sheets->ShowAboutBox();
 }
 
 void TFormLT::OutlookBarPages4Buttons0Click()
