@@ -53,53 +53,6 @@ QString ErpExportText(const TTable& rows, const IniFile& ini)
     return lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-TOrder BuildOnlineOrder(const TTable& rows, const TClientData& client, const QString& version,
-                        QStringList& OrderIDList)
-{
-    TOrder order;
-    order.Client.ClientName = client.clientName;
-    order.Client.ClientID = client.clientid;
-    order.Client.responseMail = client.responsemail;
-    TOrderAddress a;
-    a.addressID = QStringLiteral("1");
-    a.street = client.street;
-    a.zip = client.zip;
-    a.city = client.city;
-    a.isocountrycode = client.isoCountryCode;
-    a.phone = client.phone;
-    a.fax = client.fax;
-    order.Address << a;
-    order.Order.catalogID = version;
-    for (int r = 0; r < rows.size(); ++r) {
-        OrderIDList << rows.text(r, QStringLiteral("ID"));
-        TOrderItem item;
-        item.articleName = ArticleName(rows.text(r, QStringLiteral("CLTYPE")), rows.text(r, QStringLiteral("CLGEOM")));
-        item.referenceName = rows.text(r, QStringLiteral("referenceName"));
-        item.deliveryDate = rows.text(r, QStringLiteral("deliveryDate"));
-        item.adressID = QStringLiteral("1");
-        item.referenceID = QStringLiteral("1");
-        for (int c = 0; c < rows.columns.size() && c < TOrderItem::kFeatureSlots; ++c) {
-            item.clientOrderItemID = QString::number(c);
-            const QString& column = rows.columns[c];
-            const QString value = rows.value(r, c).toString();
-            if (TOrderDatabase::IsExcludedColumn(column) || value.isEmpty()) continue;
-            item.features[c].TemplateID = FeatureTemplateId(column);
-            item.features[c].selectedValue = value;
-        }
-        order.Items << item;
-    }
-    return order;
-}
-
-QString OnlineOrderFileName(const QString& programDir, const QString& exportSetting, const QDateTime& now)
-{
-    QString folder = exportSetting;
-    if (folder.startsWith(u'\\')) folder.remove(0, 1);
-    folder.replace(u'\\', u'/');
-    const QString name = QStringLiteral("B") + now.toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")) + QStringLiteral(".XML");
-    return QDir::cleanPath(programDir + u'/' + folder + u'/' + name);
-}
-
 std::optional<QString> DeliveryDateChoice(int item, const QDate& picked, const QDateTime& now)
 {
     if (item == 1) return ShortDateText(now.addSecs(72 * 3600).date());

@@ -41,13 +41,6 @@ QString FeatureTemplateId(const QString& displayName);
 QString ErpExportText(const TTable& rows, const IniFile& ini);
 inline const QString kErpFileName = QStringLiteral("ERP.HOC");
 
-// The online order of the rows: client, one address, the header with the
-// program's version and one item per row; OrderIDList gets the row IDs.
-TOrder BuildOnlineOrder(const TTable& rows, const TClientData& client, const QString& version,
-                        QStringList& OrderIDList);
-// Program dir + EXPORT folder + "B" + yyyy-MM-dd-hh-mm-ss + ".XML".
-QString OnlineOrderFileName(const QString& programDir, const QString& exportSetting, const QDateTime& now);
-
 // Delivery-date dialog: result of "Ändern" for the chosen item (0 normal,
 // 1 urgent, 2 given date, -1 none). nullopt: the date is not possible
 // (earlier than now + 72 hours); the caller reports it and keeps LTV.

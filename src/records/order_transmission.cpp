@@ -31,14 +31,6 @@ TTransmissionOutcome PrintDoneOrdersReport(TTransmissionContext& context)
     return TTransmissionOutcome::Unchanged;
 }
 
-bool SendOnlineOrderDocument(const TOrder& order, const QString& xmlFileName, TTransmissionContext& context)
-{
-    (void)order;
-    (void)context;
-    NotAvailable(QStringLiteral("Online order ") + xmlFileName);
-    return false;
-}
-
 std::array<QString, 6> DetailFormTexts(TOrderDatabase& database, const QString& reportLanguage,
                                        const QStringList& lines)
 {

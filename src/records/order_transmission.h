@@ -1,7 +1,6 @@
-// The transmissions of the order sheet, one named function each. The printed
-// form (fax order, done-orders report) and the online order's document and
-// web-service call are built elsewhere; until they are, these functions tell
-// the fitter that the transmission is not available and change nothing.
+// The printed transmissions of the order sheet, one named function each (the
+// fax order and the done-orders report); until the printed form is built they
+// tell the fitter that the transmission is not available and change nothing.
 #pragma once
 
 #include "records/order_view_logic.h"
@@ -38,9 +37,6 @@ enum class TTransmissionOutcome {
 TTransmissionOutcome PrintFaxOrder(TTransmissionContext& context);
 // "erledigte Bestellungen ausdrucken!": the report of the marked done rows.
 TTransmissionOutcome PrintDoneOrdersReport(TTransmissionContext& context);
-// Writes the XML order document of `order` to xmlFileName and sends it to
-// the maker's order service. True when the service accepted it.
-bool SendOnlineOrderDocument(const TOrder& order, const QString& xmlFileName, TTransmissionContext& context);
 
 // The six texts of the printed form (Header, Params1..Params5) for the
 // details dialog: the default row, then type and variant, sub-type, type

@@ -318,11 +318,9 @@ TEST_F(OrderingLogic, ExportNamesAndFiles)
     EXPECT_EQ(FeatureTemplateId("A__B"), "A_B");
     EXPECT_EQ(ArticleName("ZU 2", ""), "ZU 2");
     EXPECT_EQ(ArticleName("ZU 2", "RT"), "ZU 2-RT");
-    EXPECT_EQ(OnlineOrderFileName("/prog", "\\EXPORT", QDateTime(QDate(2014, 5, 7), QTime(16, 3, 59))),
-              "/prog/EXPORT/B2014-05-07-16-03-59.XML");
 }
 
-TEST_F(OrderingLogic, ErpTextAndOnlineOrderItemsOfMarkedRows)
+TEST_F(OrderingLogic, ErpTextOfMarkedRows)
 {
     TTable rows;
     rows.columns = {"ID", "referenceName", "CLTYPE", "CLGEOM", "Aktiv", "_USAGE", "BaseCurve", "Notice"};
@@ -335,20 +333,6 @@ TEST_F(OrderingLogic, ErpTextAndOnlineOrderItemsOfMarkedRows)
               QString::fromUtf8("TYP: ZU 2\r\nUTYP: \r\nKOMMISSION: O'Brien\r\n: ZU 2\r\nVerwendung: ACL\r\n"
                                 "Basiskurve: 7,80\r\nUTYP: RT\r\nKOMMISSION: Müller\r\n: VANTO\r\n: RT\r\n"
                                 "Verwendung: ECL\r\n: eilig\r\n"));
-    TClientData client;
-    client.clientName = "Optik";
-    client.clientid = "4711";
-    QStringList ids;
-    const TOrder order = BuildOnlineOrder(rows, client, "1.0", ids);
-    EXPECT_EQ(ids, (QStringList{"7", "9"}));
-    ASSERT_EQ(order.Items.size(), 2);
-    EXPECT_EQ(order.Order.catalogID, "1.0");
-    EXPECT_EQ(order.Client.ClientID, "4711");
-    EXPECT_EQ(order.Items[1].articleName, "VANTO-RT");
-    EXPECT_EQ(order.Items[1].clientOrderItemID, "7");
-    EXPECT_EQ(order.Items[0].features[5].TemplateID, "USAGE");
-    EXPECT_EQ(order.Items[0].features[0].TemplateID, "");   // ID is excluded
-    EXPECT_EQ(order.Items[1].features[6].TemplateID, "");   // empty value
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "workspace/ui/main_window.h"
 #include "workspace/ui/main_window_widgets.h"
 #include "workspace/ui/nav_bar.h"
+#include "workspace/ui/order_sheets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -197,8 +199,9 @@ TEST_F(OnlineWindow, FileTransferPage)
     }
 }
 
-// Two marked open rows go out as one document; only an accepted one marks them.
-TEST_F(OnlineWindow, OnlineOrderOfTwoMarkedRows)
+// The order sheet's online button: two marked open rows go out as one
+// document; only an accepted one marks them, a refused one leaves them open.
+TEST_F(OnlineWindow, OnlineOrderOfTwoMarkedRowsFromTheOrderSheet)
 {
     WriteClient();
     TFormLT& f = Open(false);
@@ -208,30 +211,48 @@ TEST_F(OnlineWindow, OnlineOrderOfTwoMarkedRows)
         const qint64 id = db.InsertOrderItem("anna", "15.12.2026 09:00:00", "Augenoptik Müller", "K", "BASIS");
         ASSERT_GT(id, 0);
         ASSERT_TRUE(db.SetOrderItemColumns(id, {{"CLTYPE", type}}));
-        ASSERT_TRUE(db.SetMark(id, true));
         ids << id;
     }
     const auto medium = [&db](qint64 id) { return db.OrderItemById(id).text(0, "Bestellmedium"); };
+    // The fitter's ticks in the grid (listing the orders clears earlier marks).
+    const auto mark = [&] {
+        for (qint64 id : ids) ASSERT_TRUE(db.SetMark(id, true));
+    };
+    Click(f.Buttonhart);   // a lens kind chosen: the navigation bar is free
+    f.OutlookBarPages1Buttons0Click();
+    TOrderSheets* sheets = f.findChild<TOrderSheets*>();
+    ASSERT_NE(sheets, nullptr);
+    ASSERT_EQ(f.PageCont->currentIndex(), kPageOrder);
+    ASSERT_TRUE(sheets->MailOrderBtn->isEnabled());
 
+    mark();
     server.setAnswer("IMorvaEOrder.UploadFile", loopback::Answer::False);
-    EXPECT_EQ(f.SendOnlineOrder(), TOnlineOrder::Result::Failed);
+    QTest::mouseClick(sheets->MailOrderBtn, Qt::LeftButton);
+    ASSERT_EQ(server.calls.size(), 1);   // the refused upload
     EXPECT_EQ(medium(ids[0]), "");
     EXPECT_EQ(medium(ids[1]), "");
-    EXPECT_EQ(db.MarkedOpenOrders().size(), 2);
+    EXPECT_EQ(sheets->OrderStatBox->currentIndex(), 0);   // the open orders listed
 
+    mark();
     prompter.clear();
     server.setAnswer("IMorvaEOrder.UploadFile", loopback::Answer::True);
-    EXPECT_EQ(f.SendOnlineOrder(), TOnlineOrder::Result::Sent);
+    QTest::mouseClick(sheets->MailOrderBtn, Qt::LeftButton);
     EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8("Ihre Bestellung wurde erfolgreich übertragen!")});
     for (qint64 id : ids) {
         EXPECT_EQ(medium(id), "EMail");
         EXPECT_EQ(db.OrderItemById(id).text(0, "generationDate"), ShortDateText(QDate::currentDate()));
     }
+    EXPECT_EQ(sheets->OrderStatBox->currentIndex(), 1);   // the done orders listed
     ASSERT_EQ(server.calls.size(), 2);
-    EXPECT_TRUE(f.XMLFileName().startsWith(dir.filePath("EXPORT/B")));
-    QFile document(f.XMLFileName());
+    EXPECT_TRUE(sheets->XMLFileName.startsWith(dir.filePath("EXPORT/B")));
+    QFile document(sheets->XMLFileName);
     ASSERT_TRUE(document.open(QIODevice::ReadOnly));
     EXPECT_EQ(server.calls[1].attachments.value("afile"), document.readAll());
+
+    // Nothing marked any more: nothing is sent.
+    prompter.clear();
+    QTest::mouseClick(sheets->MailOrderBtn, Qt::LeftButton);
+    EXPECT_EQ(server.calls.size(), 2);
 }
 
 }  // namespace

@@ -580,26 +580,24 @@ void TOrderSheets::OrderReportBtnClick()
 void TOrderSheets::MailOrderBtnClick()
 {
     if (!Connected()) return;
-    TTransmissionContext c = Transmission();
-    OrderIDList.clear();
-    XMLFileName = OnlineOrderFileName(m_window.ProgramDir(), c.ini->ReadString("PATH", "EXPORT", QString()),
-                                      QDateTime::currentDateTime());
-    m_db.LoadClientData();
-    const TTable& rows = m_db.MarkedOpenOrders();
-    if (rows.size() == 0) {
-        CurrentPrompter().inform(T("Sie haben keine Bestellung ausgewählt!", "_t_err_NoActivOrder"));
+    // The window's online order writes the document of the marked open rows,
+    // sends it and marks the rows "EMail" only when the service accepted it.
+    const TOnlineOrder::Result result = m_window.SendOnlineOrder();
+    XMLFileName = m_window.XMLFileName();
+    switch (result) {
+    case TOnlineOrder::Result::NothingMarked:
         ListOrders(TOrderFilter::Open);
-        return;
-    }
-    const TOrder order = BuildOnlineOrder(rows, m_db.Client(), GetVersionText(), OrderIDList);
-    OrderModel->Show(&m_db.ListCursor());
-    if (!SendOnlineOrderDocument(order, XMLFileName, c)) {
-        LogToApplication(QStringLiteral("ERROR: "), QStringLiteral("fault by Transfer ") + XMLFileName);
-        OrderIDList.clear();
+        break;
+    case TOnlineOrder::Result::Failed:
         ApplyTransmission(int(TTransmissionOutcome::ShowOpen));
-        return;
+        break;
+    case TOnlineOrder::Result::Sent:
+    case TOnlineOrder::Result::SentNotMarked:
+        ApplyTransmission(int(TTransmissionOutcome::ShowDone));
+        break;
+    case TOnlineOrder::Result::Busy:
+        break;
     }
-    if (!m_db.MarkOrdersSent(OrderIDList, QStringLiteral("EMail"))) ApplyTransmission(int(TTransmissionOutcome::ShowDone));
 }
 
 void TOrderSheets::ExportToErp()
