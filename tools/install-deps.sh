@@ -9,6 +9,7 @@ packages=(
   postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  poppler-utils   # the printed-form tests read the PDF text (pdftotext)
   clang libclang-rt-dev   # the optional fuzzing build (tests/fuzz)
 )
 
