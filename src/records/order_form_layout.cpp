@@ -72,6 +72,16 @@ QList<QList<int>> Paginate(const QList<double>& blockHeights, double firstPageSp
 
 namespace {
 
+// The option text as the form shows it: "MTR 0.2   /MD 1   /STK A" becomes
+// "MTR 0.2  /  MD 1  /  STK A".
+QString OptionsShown(const QString& options)
+{
+    QStringList parts;
+    for (const QString& part : options.split('/'))
+        if (!part.trimmed().isEmpty()) parts << part.trimmed();
+    return parts.join(QStringLiteral("  /  "));
+}
+
 // Drawing state of one report on one device; lengths in device pixels.
 class ReportPainter {
 public:
@@ -198,7 +208,7 @@ double ReportPainter::Block(int index, double top, bool draw)
     const double pad = mm(2);
     const double numberW = mm(16);
     const QFont bold = Font(1.1, true), plain = Font(), small = Font(0.85);
-    const QColor labelColor(70, 70, 70);
+    const QColor labelColor(Qt::black);
 
     // Title bar: number, header text, eye.
     const QString eye = v[9].isEmpty() ? QString() : T("Eye") + ": " + v[9];
@@ -222,7 +232,12 @@ double ReportPainter::Block(int index, double top, bool draw)
         if (!v[i].trimmed().isEmpty()) y += Text(v[i], plain, x, y, width, draw) + mm(0.6);
 
     // Labelled fields, two columns.
-    const double labelW = mm(24);
+    // Labels as wide as the widest of them, so that no label wraps.
+    P.setFont(small);
+    double labelW = mm(18);
+    for (const char* key : {"Commission", "Fitter", "Exchange", "DeliveryDate", "Options", "Remark"})
+        labelW = std::max(labelW, P.fontMetrics().horizontalAdvance(T(key) + ':') + mm(2.5));
+    labelW = std::min(labelW, width / 4);
     auto field = [&](const QString& label, const QString& value, double fx, double fw) {
         const double lh = Text(label + ':', small, fx, y + mm(0.3), labelW, draw, Qt::AlignLeft, labelColor);
         const double vh = Text(value.isEmpty() ? QStringLiteral("-") : value, plain, fx + labelW, y, fw - labelW, draw);
@@ -239,7 +254,7 @@ double ReportPainter::Block(int index, double top, bool draw)
     const QString exchange = v[10].simplified();
     const QString delivery = v[11].trimmed().isEmpty() ? T("NormalDelivery") : v[11];
     y += std::max(field(T("Exchange"), exchange, x, colW), field(T("DeliveryDate"), delivery, x + colW, colW)) + mm(0.6);
-    if (!v[6].trimmed().isEmpty()) y += field(T("Options"), v[6], x, width) + mm(0.6);
+    if (const QString options = OptionsShown(v[6]); !options.isEmpty()) y += field(T("Options"), options, x, width) + mm(0.6);
     if (!v[12].trimmed().isEmpty()) y += field(T("Remark"), v[12], x, width) + mm(0.6);
     y += mm(1);
     if (draw) {

@@ -124,8 +124,9 @@ TEST_F(OrderFormPdfTest, TwoPagesHoldEveryPositionInOrderAndWhole)
         const auto& v = report.rows[i].values;
         QStringList expected = {v[0], v[1], v[2], v[3], v[7], v[8], v[9], "m.R. ECL",
                                 v[11].isEmpty() ? "normale Lieferung" : v[11]};
-        for (int k : {4, 6, 12})
+        for (int k : {4, 12})
             if (!v[k].isEmpty()) expected << v[k];
+        if (!v[6].isEmpty()) expected << QStringLiteral("MTR 0.%1 / PRS 1.%1").arg(i + 1);
         for (const QString& value : expected)
             EXPECT_TRUE(block.contains(value.simplified())) << marker.toStdString() << ": " << value.toStdString()
                                                             << "\n" << block.toStdString();

@@ -15,7 +15,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace kepo {
 
@@ -65,16 +68,30 @@ TOrderPreviewDialog::TOrderPreviewDialog(const TOrderReport& report, const TRepo
     PrintAction->setObjectName(QStringLiteral("PrintAction"));
     connect(PrintAction, &QAction::triggered, this, [this] { PrintBtnClick(); });
 
+    PrintAction->setText(Misc(QStringLiteral("Drucken"), QStringLiteral("_Btn_PrintReport")));
     SavePdfAction = new QAction(Misc(QStringLiteral("Als PDF speichern"), QStringLiteral("_Btn_SaveAsPdf")), this);
     SavePdfAction->setObjectName(QStringLiteral("SavePdfAction"));
     SavePdfAction->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
     if (ToolBar) {
-        ToolBar->addSeparator();
-        ToolBar->addAction(SavePdfAction);
-        if (QWidget* button = ToolBar->widgetForAction(SavePdfAction)) button->setObjectName(QStringLiteral("SavePdfButton"));
-        if (QWidget* button = ToolBar->widgetForAction(PrintAction)) button->setObjectName(QStringLiteral("PrintButton"));
+        // Printing and saving first, so that a narrow window never hides them.
+        ToolBar->removeAction(PrintAction);
+        QAction* first = ToolBar->actions().value(0);
+        ToolBar->insertAction(first, PrintAction);
+        ToolBar->insertAction(first, SavePdfAction);
+        ToolBar->insertSeparator(first);
+        for (QAction* action : {PrintAction, SavePdfAction})
+            if (auto* button = qobject_cast<QToolButton*>(ToolBar->widgetForAction(action))) {
+                button->setObjectName(action == PrintAction ? QStringLiteral("PrintButton") : QStringLiteral("SavePdfButton"));
+                button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            }
     }
     connect(SavePdfAction, &QAction::triggered, this, [this] { SavePdfBtnClick(); });
+
+    // Room for a whole page and every button of the tool bar.
+    QSize size(1000, 900);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
 }
 
 void TOrderPreviewDialog::PaintRequested(QPrinter* target)
