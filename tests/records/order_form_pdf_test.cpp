@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace kepo {
@@ -25,14 +24,6 @@ QGuiApplication& App()
 }
 
 const QString kLayouts = QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/reports");
-
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 TClientData Practice()
 {
@@ -98,7 +89,7 @@ protected:
             QFile::remove(QDir(keep).filePath(name));
             QFile::copy(pdf, QDir(keep).filePath(name));
         }
-        return PdfText(pdf);
+        return test::PdfText(pdf);
     }
 };
 

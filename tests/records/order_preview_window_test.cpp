@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -30,14 +29,6 @@ QApplication& App()
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     return *app;
-}
-
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class OrderPreviewWindow : public ::testing::Test, public test::RecordsFixture {
@@ -79,7 +70,7 @@ protected:
             act(*dialog);
             if (dialog->isVisible()) dialog->reject();   // whatever act left open
         });
-        const TOrderSheetView view = PrintOrderForm(nullptr, db, dataDir, "DEU");
+        const TOrderSheetView view = RunFaxOrderPreview(nullptr, db, dataDir, "DEU");
         EXPECT_TRUE(shown);
         return view;
     }
@@ -141,7 +132,7 @@ TEST_F(OrderPreviewWindow, PrintingMarksTheRowsFaxToday)
     EXPECT_EQ(view, (TOrderSheetView{"true", 1, true}));
     ExpectSentByFax();
     EXPECT_EQ(StagedRows(), 0);
-    const QString text = PdfText(out);
+    const QString text = test::PdfText(out);
     EXPECT_TRUE(text.contains("Weber")) << text.toStdString();
     EXPECT_TRUE(text.contains("Schulz"));
     EXPECT_TRUE(text.contains("Augenoptik Berg"));
@@ -169,7 +160,7 @@ TEST_F(OrderPreviewWindow, SavingAsPdfMarksTheRowsFaxToday)
     });
     EXPECT_EQ(view, (TOrderSheetView{"true", 1, true}));
     ExpectSentByFax();
-    EXPECT_TRUE(PdfText(out + ".pdf").contains("Weber"));   // the extension added
+    EXPECT_TRUE(test::PdfText(out + ".pdf").contains("Weber"));   // the extension added
 }
 
 TEST_F(OrderPreviewWindow, PdfThatCannotBeWrittenIsToldAndMarksNothing)
@@ -189,7 +180,7 @@ TEST_F(OrderPreviewWindow, PdfThatCannotBeWrittenIsToldAndMarksNothing)
 TEST_F(OrderPreviewWindow, MissingLayoutFileIsToldAndNothingShown)
 {
     QFile::remove(QDir(dataDir).filePath("KEPO-DEU.rav"));
-    const TOrderSheetView view = PrintOrderForm(nullptr, db, dataDir, "DEU");
+    const TOrderSheetView view = RunFaxOrderPreview(nullptr, db, dataDir, "DEU");
     EXPECT_EQ(view, (TOrderSheetView{"false", 0, false}));
     ASSERT_EQ(prompter.texts().size(), 1);
     EXPECT_TRUE(prompter.texts()[0].startsWith("Die Berichtsdatei ")) << prompter.texts()[0].toStdString();
@@ -213,10 +204,10 @@ TEST_F(OrderPreviewWindow, DoneOrdersReportPrintsWithoutMarking)
         dialog->ChoosePdfFile = [&] { return path("done.pdf"); };
         Click(*dialog, dialog->SavePdfAction);
     });
-    const TOrderSheetView view = PrintDoneOrdersReport(nullptr, db, dataDir, "DEU");
+    const TOrderSheetView view = RunDoneOrdersPreview(nullptr, db, dataDir, "DEU");
     EXPECT_TRUE(shown);
     EXPECT_EQ(view, (TOrderSheetView{"true", std::nullopt, true}));
-    const QString text = PdfText(path("done.pdf"));
+    const QString text = test::PdfText(path("done.pdf"));
     EXPECT_TRUE(text.contains("Erledigte Bestellungen")) << text.toStdString();
     EXPECT_TRUE(text.contains("Schulz"));
     EXPECT_FALSE(text.contains("Weber"));

@@ -157,7 +157,7 @@ bool TPreviewReportRunner::Run(const TOrderReport& report, QString& error)
     return dialog.Printed();
 }
 
-TOrderSheetView PrintOrderForm(QWidget* parent, TOrderDatabase& db, const QString& dataDir,
+TOrderSheetView RunFaxOrderPreview(QWidget* parent, TOrderDatabase& db, const QString& dataDir,
                                const QString& currentLanguage)
 {
     TPreviewReportRunner runner(parent);
@@ -165,7 +165,7 @@ TOrderSheetView PrintOrderForm(QWidget* parent, TOrderDatabase& db, const QStrin
     return print.PrintOrderBtnClick();
 }
 
-TOrderSheetView PrintDoneOrdersReport(QWidget* parent, TOrderDatabase& db, const QString& dataDir,
+TOrderSheetView RunDoneOrdersPreview(QWidget* parent, TOrderDatabase& db, const QString& dataDir,
                                       const QString& currentLanguage)
 {
     TPreviewReportRunner runner(parent);

@@ -57,9 +57,9 @@ private:
 
 // The order sheet's fax button and report button: the whole run with the
 // preview, and what the sheet shows afterwards.
-TOrderSheetView PrintOrderForm(QWidget* parent, TOrderDatabase& db, const QString& dataDir,
+TOrderSheetView RunFaxOrderPreview(QWidget* parent, TOrderDatabase& db, const QString& dataDir,
                                const QString& currentLanguage);
-TOrderSheetView PrintDoneOrdersReport(QWidget* parent, TOrderDatabase& db, const QString& dataDir,
+TOrderSheetView RunDoneOrdersPreview(QWidget* parent, TOrderDatabase& db, const QString& dataDir,
                                       const QString& currentLanguage);
 
 }  // namespace kepo
