@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <functional>
 
@@ -113,15 +114,33 @@ public:
     QList<TOrderReport> reports;
 };
 
-class PrintFormTest : public ::testing::Test, public test::RecordsFixture {
+using Engine = TOrderDatabaseSettings::Engine;
+
+// Runs on SQLite; PrintFormTest runs each case on PostgreSQL too.
+class PrintFormBase : public ::testing::Test, public test::RecordsFixture {
 protected:
+    virtual Engine engine() const { return Engine::SQLite; }
     void SetUp() override
     {
         SetCurrentLanguageFile(nullptr);
         TOrderDatabaseSettings s;
+        s.engine = engine();
         s.sqliteFile = path("KepO.sqlite");
+        s.host = QStringLiteral(KEPO_TEST_PG_DIR);
+        s.database = "kepo";
+        s.user = "kepo";
+        if (s.engine == Engine::PostgreSQL) s.schema = schema;
         db.SetTemplateColumns(kTemplateCols);
         ASSERT_TRUE(db.ConnectOrderDatabase(s)) << db.LastError().toStdString();
+    }
+    void TearDown() override
+    {
+        if (engine() == Engine::PostgreSQL && db.IsConnected()) {
+            QSqlQuery q(db.Database());
+            q.exec("SET client_min_messages TO warning");
+            q.exec("DROP SCHEMA " + schema + " CASCADE");
+        }
+        db.Disconnect();
     }
     // An open order row; marked when asked.
     qint64 Order(const QString& reference, bool marked, const QList<QPair<QString, QString>>& columns = {})
@@ -163,9 +182,20 @@ protected:
         Sql(insert, {"VANTO", "RT", "BASIS", "", "", "", "", "P4-full", ""});
     }
 
+    QString schema = "t_" + QUuid::createUuid().toString(QUuid::Id128);
     TOrderDatabase db;
     ScriptedReport report;
 };
+
+class PrintFormTest : public PrintFormBase, public ::testing::WithParamInterface<Engine> {
+protected:
+    Engine engine() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, PrintFormTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) {
+                             return std::string(info.param == Engine::SQLite ? "SQLite" : "PostgreSQL");
+                         });
 
 struct ChainCase {
     const char* name;
@@ -173,7 +203,7 @@ struct ChainCase {
     QStringList expected;
 };
 
-class TemplateChainTest : public PrintFormTest, public ::testing::WithParamInterface<ChainCase> {};
+class TemplateChainTest : public PrintFormBase, public ::testing::WithParamInterface<ChainCase> {};
 
 TEST_P(TemplateChainTest, LaterLookupsOverlayTheirNonEmptyTexts)
 {
@@ -194,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"DefaultsOnly", "TELK", "", "BASIS", {"H-def", "r0 [BaseCurve]", "P2-def", "P3-def", "P4-def", "P5-def"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrintFormTest, ReportLanguageFollowsTheWorkstationLanguage)
+TEST_P(PrintFormTest, ReportLanguageFollowsTheWorkstationLanguage)
 {
     for (const auto& [code, language] : QList<QPair<QString, QString>>{
              {"DEU", "DEU"}, {"DES", "DEU"}, {"ENU", "DEU"}, {"ENG", "ENG"}, {"ESP", "ESN"}, {"ESR", "ESN"},
@@ -205,7 +235,7 @@ TEST_F(PrintFormTest, ReportLanguageFollowsTheWorkstationLanguage)
     }
 }
 
-TEST_F(PrintFormTest, StagingRowHoldsTheExpandedTextsAndTheColumns)
+TEST_P(PrintFormTest, StagingRowHoldsTheExpandedTextsAndTheColumns)
 {
     OwnTemplates();
     OwnTemplates();
@@ -233,7 +263,7 @@ TEST_F(PrintFormTest, StagingRowHoldsTheExpandedTextsAndTheColumns)
     Q_UNUSED(id);
 }
 
-TEST_F(PrintFormTest, NoMarkedRowIsToldAndTheOpenOrdersListed)
+TEST_P(PrintFormTest, NoMarkedRowIsToldAndTheOpenOrdersListed)
 {
     Order("A", false);
     TOrderPrint print(db, report, dir.path(), "DEU");
@@ -246,7 +276,7 @@ TEST_F(PrintFormTest, NoMarkedRowIsToldAndTheOpenOrdersListed)
     EXPECT_EQ(db.ListCursor().size(), 1);
 }
 
-TEST_F(PrintFormTest, ClosedPreviewLeavesTheRowsOpenAndTheStagingEmpty)
+TEST_P(PrintFormTest, ClosedPreviewLeavesTheRowsOpenAndTheStagingEmpty)
 {
     const qint64 a = Order("A", true), b = Order("B", true);
     int stagedDuringReport = -1;
@@ -264,7 +294,7 @@ TEST_F(PrintFormTest, ClosedPreviewLeavesTheRowsOpenAndTheStagingEmpty)
     EXPECT_TRUE(prompter.entries().isEmpty());
 }
 
-TEST_F(PrintFormTest, PrintedFormMarksItsRowsFaxToday)
+TEST_P(PrintFormTest, PrintedFormMarksItsRowsFaxToday)
 {
     const qint64 a = Order("A", true), unmarked = Order("U", false), b = Order("B", true);
     report.printed = true;
@@ -286,7 +316,7 @@ TEST_F(PrintFormTest, PrintedFormMarksItsRowsFaxToday)
     EXPECT_EQ(report.reports[0].rows[0].values[8], "A");   // in list order
 }
 
-TEST_F(PrintFormTest, ReportFailureIsShownAndNothingMarked)
+TEST_P(PrintFormTest, ReportFailureIsShownAndNothingMarked)
 {
     const qint64 a = Order("A", true);
     report.printed = true;   // even a report that claims so
@@ -300,7 +330,7 @@ TEST_F(PrintFormTest, ReportFailureIsShownAndNothingMarked)
     EXPECT_EQ(prompter.texts(), QStringList{"Die Berichtsdatei fehlt."});
 }
 
-TEST_F(PrintFormTest, WithoutDefaultTemplateNoRowIsStagedNorMarked)
+TEST_P(PrintFormTest, WithoutDefaultTemplateNoRowIsStagedNorMarked)
 {
     Sql("DELETE FROM PRINTFORMATDEU WHERE cltyp = 'DEF*'");
     const qint64 a = Order("A", true), b = Order("B", true);
@@ -321,7 +351,7 @@ TEST_F(PrintFormTest, WithoutDefaultTemplateNoRowIsStagedNorMarked)
     EXPECT_EQ(StagedRows(), 0);
 }
 
-TEST_F(PrintFormTest, OtherLanguagesReadTheirOwnTemplateTable)
+TEST_P(PrintFormTest, OtherLanguagesReadTheirOwnTemplateTable)
 {
     Order("A", true);
     TOrderPrint print(db, report, dir.path(), "ENG");
@@ -333,7 +363,7 @@ TEST_F(PrintFormTest, OtherLanguagesReadTheirOwnTemplateTable)
     EXPECT_TRUE(report.reports[0].rows[0].values[1].startsWith("BOZR: 7.80 mm")) << report.reports[0].rows[0].values[1].toStdString();
 }
 
-TEST_F(PrintFormTest, DoneOrdersReportMarksNothing)
+TEST_P(PrintFormTest, DoneOrdersReportMarksNothing)
 {
     const qint64 a = Order("A", true), b = Order("B", true);
     report.printed = true;
@@ -365,7 +395,7 @@ TEST_F(PrintFormTest, DoneOrdersReportMarksNothing)
     EXPECT_EQ(db.ListCursor().size(), 2);
 }
 
-TEST_F(PrintFormTest, WorkListHoldsEveryColumnAsText)
+TEST_P(PrintFormTest, WorkListHoldsEveryColumnAsText)
 {
     const qint64 id = Order("A", false);
     const QStringList lines = WorkListOf(db.OrderItemById(id), 0);
