@@ -135,17 +135,23 @@ TOrderPrint::TOrderPrint(TOrderDatabase& db, TReportRunner& runner, const QStrin
 {
 }
 
-bool TOrderPrint::LoadPrintTemplate(const QString& cltyp, const QString& clgeom, const QString& deliveryType,
-                                    TPrintTexts& texts)
+bool LoadPrintTemplateChain(TOrderDatabase& db, const QString& reportLanguage, const QString& cltyp,
+                            const QString& clgeom, const QString& deliveryType, TPrintTexts& texts)
 {
     using L = TOrderDatabase::TemplateLookup;
     const QString def = QStringLiteral("DEF*");
     texts = {};
-    if (!FDb.LoadPrintTemplate(FReportLanguage, L::TypeSubtypeVariant, def, def, def, texts)) return false;
-    FDb.LoadPrintTemplate(FReportLanguage, L::TypeVariant, cltyp, clgeom, deliveryType, texts);
-    if (!clgeom.isEmpty()) FDb.LoadPrintTemplate(FReportLanguage, L::Subtype, cltyp, clgeom, deliveryType, texts);
-    FDb.LoadPrintTemplate(FReportLanguage, L::TypeSubtypeVariant, cltyp, clgeom, deliveryType, texts);
+    if (!db.LoadPrintTemplate(reportLanguage, L::TypeSubtypeVariant, def, def, def, texts)) return false;
+    db.LoadPrintTemplate(reportLanguage, L::TypeVariant, cltyp, clgeom, deliveryType, texts);
+    if (!clgeom.isEmpty()) db.LoadPrintTemplate(reportLanguage, L::Subtype, cltyp, clgeom, deliveryType, texts);
+    db.LoadPrintTemplate(reportLanguage, L::TypeSubtypeVariant, cltyp, clgeom, deliveryType, texts);
     return true;
+}
+
+bool TOrderPrint::LoadPrintTemplate(const QString& cltyp, const QString& clgeom, const QString& deliveryType,
+                                    TPrintTexts& texts)
+{
+    return LoadPrintTemplateChain(FDb, FReportLanguage, cltyp, clgeom, deliveryType, texts);
 }
 
 bool TOrderPrint::FillPrintTable(const QStringList& workList)

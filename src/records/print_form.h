@@ -36,6 +36,13 @@ QString OptionText(const QStringList& workList);
 // The value of a work-list line by its name (ignoring case); empty when absent.
 QString WorkListValue(const QStringList& workList, const QString& name);
 
+// The form texts of an order row from the template table of the report
+// language: the default row (all keys "DEF*"), then, each overlaying its
+// non-empty texts, the rows by type and variant, by sub-type (when there is
+// one), by type, sub-type and variant. False when the default row is missing.
+bool LoadPrintTemplateChain(TOrderDatabase& db, const QString& reportLanguage, const QString& cltyp,
+                            const QString& clgeom, const QString& deliveryType, TPrintTexts& texts);
+
 // What the report run is for.
 enum class TReportKind { FaxOrder, DoneOrders };
 
@@ -84,9 +91,7 @@ public:
     // message shown, when there is no default template row, or when the row
     // could not be stored.
     bool FillPrintTable(const QStringList& workList);
-    // The form texts for an order row: the default row, then the rows by
-    // type and variant, by sub-type, by type, sub-type and variant. False
-    // when the default row is missing.
+    // LoadPrintTemplateChain on the report language.
     bool LoadPrintTemplate(const QString& cltyp, const QString& clgeom, const QString& deliveryType, TPrintTexts& texts);
     // Runs the report of the rows in `QryParamPrint`; sets XPrinted.
     void RunOrderReport(TReportKind kind, const QString& fileName);
