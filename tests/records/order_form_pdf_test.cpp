@@ -139,6 +139,7 @@ struct LanguageCase {
     const char* title;
     const char* page;
 };
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.language; }
 
 class OrderFormLanguageTest : public OrderFormPdfTest, public ::testing::WithParamInterface<LanguageCase> {};
 
@@ -192,6 +193,7 @@ struct PageCase {
     double first, other;
     QList<QList<int>> pages;
 };
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class PaginateTest : public ::testing::TestWithParam<PageCase> {};
 

@@ -25,6 +25,7 @@ struct ExpandCase {
     QStringList workList;
     QString expected;
 };
+void PrintTo(const ExpandCase& c, std::ostream* os) { *os << c.name; }
 
 class ExpandPrintTemplateTest : public ::testing::TestWithParam<ExpandCase> {};
 
@@ -67,6 +68,7 @@ struct OptionCase {
     QStringList workList;
     QString expected;
 };
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 class OptionTextTest : public ::testing::TestWithParam<OptionCase> {};
 
@@ -202,6 +204,7 @@ struct ChainCase {
     QString cltyp, clgeom, variant;
     QStringList expected;
 };
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 
 class TemplateChainTest : public PrintFormBase, public ::testing::WithParamInterface<ChainCase> {};
 
