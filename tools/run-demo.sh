@@ -17,7 +17,7 @@ if [ ! -x "$BIN/qorfit" ]; then
 fi
 
 mkdir -p "$DEMO/DATA" "$DEMO/TEMPLATES" "$DEMO/EXPORT"
-for prog in qorfit curvato kepoupdater kepo_snapshot; do
+for prog in qorfit curvato kepoupdater kepo kepo_snapshot; do
   if [ -x "$BIN/$prog" ]; then cp -f "$BIN/$prog" "$DEMO/"; fi
 done
 cp -f "$SRC/resources/KEPO.INI" "$DEMO/KEPO.INI"
@@ -31,6 +31,19 @@ done
 cp -f "$SRC/resources/demo/KERARAD.DAT" "$DEMO/KERARAD.DAT"
 
 cd "$DEMO"
+# The headless path: the same fitting logic on the demo hand-over, contour
+# included, into a folder of its own.
+if [ -x "$DEMO/kepo" ]; then
+  FIT="$DEMO/kepo-fit"
+  rm -rf "$FIT"
+  if ./kepo fit KERARAD.DAT --out "$FIT" --contour > "$DEMO/kepo-fit.txt"; then
+    echo "run-demo: headless fit (kepo fit KERARAD.DAT --out kepo-fit --contour); its files are in:"
+    echo "$FIT"
+    sed 's/^/  /' "$DEMO/kepo-fit.txt"
+  else
+    echo "run-demo: kepo fit failed (see above)" >&2
+  fi
+fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   echo "run-demo: starting qorfit in $DEMO"
   exec ./qorfit
@@ -41,6 +54,7 @@ if [ ! -x "$DEMO/kepo_snapshot" ]; then
   exit 1
 fi
 PNG="$DEMO/qorfit-main-window.png"
-QT_QPA_PLATFORM=offscreen ./kepo_snapshot "$PNG" >/dev/null
-echo "run-demo: no display; main window rendered offscreen to:"
+# The fitter's first step, offscreen: "Formstabile Linse" and the proposal.
+QT_QPA_PLATFORM=offscreen ./kepo_snapshot "$PNG" --propose >/dev/null
+echo "run-demo: no display; main window after the proposal on the demo hand-over rendered offscreen to:"
 echo "$PNG"

@@ -127,6 +127,14 @@ QString LanguageAbbreviation(const QLocale& locale)
     return QLocale::languageToCode(locale.language(), QLocale::ISO639Part2T).toUpper();
 }
 
+std::optional<QLocale> LocaleOfAbbreviation(const QString& abbreviation)
+{
+    for (const Entry& e : kTable)
+        if (abbreviation.compare(QLatin1String(e.abbreviation), Qt::CaseInsensitive) == 0)
+            return QLocale(e.language, e.territory);
+    return std::nullopt;
+}
+
 QString CurrentLanguage()
 {
     if (!g_languageOverride.isEmpty())

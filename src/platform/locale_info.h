@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 namespace kepo {
 
 // Three-letter abbreviated language name ("DEU", "DEA", "DES", "ENU", "ENG",
@@ -16,6 +18,9 @@ QString CurrentLanguage();
 // countries take their language's main entry; unknown languages the
 // ISO 639-2/T code in upper case).
 QString LanguageAbbreviation(const QLocale& locale);
+// The locale of an abbreviation from the table (the first entry with it);
+// nullopt for an abbreviation that is not there.
+std::optional<QLocale> LocaleOfAbbreviation(const QString& abbreviation);
 // Empty string clears the override.
 void SetLanguageOverride(const QString& abbreviation);
 

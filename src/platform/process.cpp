@@ -7,6 +7,11 @@ namespace kepo {
 
 bool RunAndWait(const QString& path, int& exitCode)
 {
+    return RunAndWait(path, exitCode, QString(), kRunNoTimeLimit);
+}
+
+bool RunAndWait(const QString& path, int& exitCode, const QString& workingDir, int timeoutMs)
+{
     const QFileInfo fi(path);
     if (!fi.exists()) {
         exitCode = kRunFileNotFound;
@@ -20,6 +25,8 @@ bool RunAndWait(const QString& path, int& exitCode)
     QProcess process;
     process.setProgram(fi.absoluteFilePath());
     process.setArguments({path});
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.start();
@@ -27,7 +34,12 @@ bool RunAndWait(const QString& path, int& exitCode)
         exitCode = fi.isReadable() ? kRunBadExeFormat : kRunAccessDenied;
         return false;
     }
-    process.waitForFinished(-1);
+    if (!process.waitForFinished(timeoutMs < 0 ? -1 : timeoutMs)) {
+        process.kill();
+        process.waitForFinished(-1);
+        exitCode = kRunTimedOut;
+        return false;
+    }
     exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return true;
 }

@@ -73,3 +73,26 @@ void SetPrompter(Prompter* p)
 }
 
 }  // namespace kepo
+
+namespace kepo {
+
+namespace {
+class ForwardingPrompterImpl : public Prompter {
+public:
+    void inform(const QString& text, const QString& caption) override { CurrentPrompter().inform(text, caption); }
+    void warn(const QString& text, const QString& caption) override { CurrentPrompter().warn(text, caption); }
+    void error(const QString& text, const QString& caption) override { CurrentPrompter().error(text, caption); }
+    bool ask(const QString& text, const QString& caption, Kind icon) override
+    {
+        return CurrentPrompter().ask(text, caption, icon);
+    }
+};
+}  // namespace
+
+Prompter& ForwardingPrompter()
+{
+    static ForwardingPrompterImpl forwarding;
+    return forwarding;
+}
+
+}  // namespace kepo

@@ -59,5 +59,8 @@ private:
 Prompter& CurrentPrompter();
 // Installs p (not owned; nullptr restores the silent one).
 void SetPrompter(Prompter* p);
+// A prompter that passes every call on to the one in use at the time of the
+// call (for objects that outlive a change of prompter).
+Prompter& ForwardingPrompter();
 
 }  // namespace kepo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace kepo {
 
@@ -9,5 +10,10 @@ namespace kepo {
 QString UserName();
 // The system's warning sound.
 void Beep();
+
+// Memory of the machine: total physical memory in kilobytes and the share
+// in use in percent (0 when unknown).
+qint64 PhysicalMemoryKB();
+int MemoryLoadPercent();
 
 }  // namespace kepo

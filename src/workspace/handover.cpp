@@ -95,8 +95,11 @@ bool ImportHandOver(TFittingState& state, const HandOverEnv& env)
         env.prompterOrDefault().error(Misc(kErrHandOverFileText, kErrHandOverFileKey));
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     const bool readOk = file.error() == QFileDevice::NoError;
+    // A UTF-8 byte-order mark written by an editor is not part of line 1.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
     file.close();
     if (!readOk) {
         env.logEntry(kLogError, kHandOverFile + QStringLiteral(": ") + file.errorString());

@@ -191,5 +191,133 @@ TEST_F(ContourRun, MissingCalculatorIsNotStarted)
     EXPECT_EQ(result.exitCode, kRunFileNotFound);
 }
 
+// A lens the calculator computes: spherical, no bevel.
+void SetSphericalLens(ContourLink& link)
+{
+    link.setNumber("r0", 7.8);
+    link.setValue("bev", "0");
+    link.setNumber("dg", 9.6);
+}
+
+TEST_F(ContourRun, StaleFeedbackOfAnotherSpellingIsNeverRead)
+{
+    // An earlier successful run left the lower-case spelling; this run fails.
+    WriteBytes(m_wd.Dir() / "Kontfeedback.txt", "0\r\n?\r\n");
+    WriteBytes(m_wd.Dir() / "LINSKONT.OK", "OK\r\n");
+    const ContourRunResult result = RunContour(m_link, AppDir(), false);
+    ASSERT_EQ(result.stage, ContourRunResult::Stage::Completed) << result.error.toStdString();
+    EXPECT_EQ(result.feedback.code, -5);
+    EXPECT_FALSE(std::filesystem::exists(m_wd.Dir() / "Kontfeedback.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_wd.Dir() / "LINSKONT.OK"));
+    EXPECT_TRUE(FeedbackReportsError(result.feedback));
+}
+
+TEST_F(ContourRun, CalculatorWritesAndTheApplicationReadsTheWorkingFolder)
+{
+    TempFolder work;
+    WriteBytes(m_wd.Dir() / "Kontfeedback.TXT", "-5\r\nstale\r\n");   // in the program folder
+    SetSphericalLens(m_link);
+    ContourRunOptions options;
+    options.workingDir = Q(work.Path());
+    const ContourRunResult result = RunContour(m_link, AppDir(), options);
+    ASSERT_EQ(result.stage, ContourRunResult::Stage::Completed) << result.error.toStdString();
+    EXPECT_EQ(result.feedback.code, 0);
+    EXPECT_FALSE(FeedbackReportsError(result.feedback));
+    EXPECT_TRUE(result.contourSaved);
+    EXPECT_TRUE(std::filesystem::exists(work / "ANPASS.DAT"));
+    EXPECT_EQ(ReadBytes(work / "LINSKONT.OK"), "OK\r\n");
+    EXPECT_TRUE(std::filesystem::exists(work / "LINSKONT.KON"));
+    EXPECT_FALSE(std::filesystem::exists(m_wd.Dir() / "ANPASS.DAT"));
+}
+
+TEST_F(ContourRun, UnwritableContourLeavesNoOkOfAnEarlierRun)
+{
+    WriteBytes(m_wd.Dir() / "LINSKONT.OK", "OK\r\n");
+    std::filesystem::create_directory(m_wd.Dir() / "LINSKONT.KON");   // cannot be replaced by a file
+    SetSphericalLens(m_link);
+    const ContourRunResult result = RunContour(m_link, AppDir(), false);
+    ASSERT_EQ(result.stage, ContourRunResult::Stage::Completed);
+    EXPECT_FALSE(std::filesystem::exists(m_wd.Dir() / "LINSKONT.OK"));
+    EXPECT_FALSE(result.contourSaved);
+    EXPECT_TRUE(ContourRunFailed(result));
+}
+
+TEST_F(ContourRun, CalculatorThatDoesNotEndIsEndedAndReported)
+{
+    std::filesystem::remove(m_wd.Dir() / "curvato");
+    WriteBytes(m_wd.Dir() / "curvato", "#!/bin/sh\nexec sleep 30\n");
+    std::filesystem::permissions(m_wd.Dir() / "curvato", std::filesystem::perms::owner_all);
+    ContourRunOptions options;
+    options.timeoutMs = 300;
+    const ContourRunResult result = RunContour(m_link, AppDir(), options);
+    EXPECT_EQ(result.stage, ContourRunResult::Stage::TimedOut);
+    const ContourRunMessage message = DescribeContourRun(result, CalculatorPath(AppDir()));
+    EXPECT_EQ(message.key, kErrContourTimeoutKey);
+    EXPECT_TRUE(message.error);
+    EXPECT_TRUE(message.text.contains("60")) << message.text.toStdString();
+}
+
+TEST_F(ContourRun, CalculatorThatCannotStartIsNamedInTheMessage)
+{
+    std::filesystem::remove(m_wd.Dir() / "curvato");
+    const ContourRunResult result = RunContour(m_link, AppDir(), false);
+    const ContourRunMessage message = DescribeContourRun(result, CalculatorPath(AppDir()));
+    EXPECT_EQ(message.key, kErrContourNotStartedKey);
+    EXPECT_TRUE(message.text.contains(CalculatorPath(AppDir()))) << message.text.toStdString();
+}
+
+TEST(ContourFeedbackRules, WhatCountsAsAnError)
+{
+    struct Case {
+        int code;
+        const char* err3;
+        bool pValueWanted;
+        bool error;
+        const char* key;
+    } cases[] = {
+        {0, "?", false, false, ""},
+        {0, "  ", false, false, ""},
+        {-5, "FELD-LESE-ERR: r0, ", false, true, "_ERR_ContourFailed"},
+        {-3, "?", false, true, "_ERR_ContourFailed"},
+        {0, " Achtung am Rand der ROZ: rs =  7.90", false, true, "_TEXT_ContourNote"},
+        {0, "p0.45", true, false, ""},
+        {0, "p0.45", false, true, "_TEXT_ContourNote"},
+        {-2, "p0.45", true, true, "_ERR_ContourFailed"},
+    };
+    // A run without "OK" gave no contour, whatever the feedback says.
+    ContourRunResult unsaved;
+    unsaved.stage = ContourRunResult::Stage::Completed;
+    unsaved.feedback = {0, "?"};
+    EXPECT_TRUE(ContourRunFailed(unsaved));
+    EXPECT_EQ(DescribeContourRun(unsaved, "curvato").key, kErrContourNotSavedKey);
+    for (const Case& c : cases) {
+        ContourRunResult result;
+        result.stage = ContourRunResult::Stage::Completed;
+        result.contourSaved = c.code >= 0;
+        result.feedback = {c.code, QString::fromUtf8(c.err3)};
+        EXPECT_EQ(ContourRunFailed(result), c.code < 0);
+        EXPECT_EQ(FeedbackReportsError(result.feedback, c.pValueWanted), c.error) << c.code << " " << c.err3;
+        const ContourRunMessage message = DescribeContourRun(result, "curvato", c.pValueWanted);
+        EXPECT_EQ(message.key, QString::fromUtf8(c.key)) << c.code << " " << c.err3;
+        if (c.code < 0) {
+            EXPECT_TRUE(message.text.contains(QString::number(c.code)));
+        }
+    }
+}
+
+TEST(ContourFeedbackFile, FoundInAnySpellingAndRemovedWithTheFlag)
+{
+    TempFolder dir;
+    EXPECT_TRUE(FindFeedbackFile(Q(dir.Path())).isEmpty());
+    WriteBytes(dir / "KONTFEEDBACK.TXT", "0\r\n?\r\n");
+    WriteBytes(dir / "LINSKONT.OK", "OK\r\n");
+    EXPECT_TRUE(FindFeedbackFile(Q(dir.Path())).endsWith("KONTFEEDBACK.TXT"));
+    QString error;
+    ASSERT_TRUE(RemovePreviousRunFiles(Q(dir.Path()), &error)) << error.toStdString();
+    EXPECT_TRUE(FindFeedbackFile(Q(dir.Path())).isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "LINSKONT.OK"));
+    EXPECT_TRUE(RemovePreviousRunFiles(Q(dir.Path()), &error));   // nothing there: fine
+}
+
 }  // namespace
 }  // namespace kepo

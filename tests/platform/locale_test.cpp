@@ -30,6 +30,18 @@ TEST(LanguageAbbreviation, WindowsNamesOfTheLocales)
         EXPECT_EQ(LanguageAbbreviation(QLocale(c.locale)), c.expected) << c.locale;
 }
 
+TEST(LanguageAbbreviation, BackToTheLocale)
+{
+    for (const char* code : {"DEU", "DES", "ENG", "ENU", "ESN", "ITA", "PLK"}) {
+        const auto locale = LocaleOfAbbreviation(code);
+        ASSERT_TRUE(locale.has_value()) << code;
+        EXPECT_EQ(LanguageAbbreviation(*locale), code);
+    }
+    EXPECT_EQ(LocaleOfAbbreviation("deu")->decimalPoint(), ",");
+    EXPECT_EQ(LocaleOfAbbreviation("ENG")->decimalPoint(), ".");
+    EXPECT_FALSE(LocaleOfAbbreviation("XYZ").has_value());
+}
+
 TEST(CurrentLanguage, SetterBeforeEnvironment)
 {
     qputenv("KEPO_LANGUAGE", "plk");

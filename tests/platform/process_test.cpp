@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,16 @@ TEST_F(RunAndWaitTest, CrashedProgramEndsWithMinusOne)
     int code = 0;
     EXPECT_TRUE(RunAndWait(script("crash", "kill -KILL $$\n"), code));
     EXPECT_EQ(code, -1);
+}
+TEST_F(RunAndWaitTest, RunsInTheGivenFolderAndEndsAProgramThatDoesNotEnd)
+{
+    QTemporaryDir work;
+    int code = 0;
+    EXPECT_TRUE(RunAndWait(script("where", "pwd > where.txt\n"), code, work.path(), 5000));
+    EXPECT_EQ(readBytes(work.filePath("where.txt")).trimmed(), QFileInfo(work.path()).canonicalFilePath().toUtf8());
+
+    EXPECT_FALSE(RunAndWait(script("hang", "exec sleep 30\n"), code, QString(), 200));
+    EXPECT_EQ(code, kRunTimedOut);
 }
 #endif
 

@@ -16,3 +16,9 @@ kepo_add_gtest(kepo_order_preview_window_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/order_preview_window_test.cpp
   LIBS kepo_order_preview Qt6::Test)
 target_compile_definitions(kepo_order_preview_window_tests PRIVATE KEPO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# The order sheet's fax and report buttons through the preview in the main window.
+kepo_add_gtest(kepo_order_form_window_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/order_form_window_test.cpp
+  LIBS kepo_workspace_ui kepo_ordering_ui kepo_order_preview Qt6::Test)
+target_compile_definitions(kepo_order_form_window_tests PRIVATE KEPO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

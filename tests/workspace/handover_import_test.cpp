@@ -84,6 +84,17 @@ TEST_F(HandOverTest, FullFileFillsEveryTarget)
     EXPECT_EQ(state.anpzeit, "093000");
 }
 
+TEST_F(HandOverTest, ByteOrderMarkIsNotPartOfTheFirstRadius)
+{
+    QList<QByteArray> lines = FullLines();
+    lines[0] = "\xEF\xBB\xBF" + lines[0];
+    WriteLines(lines);
+    ASSERT_TRUE(ImportHandOver(state, env));
+    EXPECT_TRUE(prompter.entries().isEmpty());
+    EXPECT_DOUBLE_EQ(state.ra[0], 7.80);
+    EXPECT_EQ(state.kommi, "Mueller");
+}
+
 TEST_F(HandOverTest, SixLinesGiveEveryDefault)
 {
     WriteLines(FullLines().mid(0, 6));

@@ -159,7 +159,9 @@ TEST_F(ShellWindow, NavigationLockedUntilLensKindChosen)
     EXPECT_FALSE(f.OutlookBar->isLocked());
     EXPECT_EQ(f.OutlookBar->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_FALSE(f.State().weich);
-    EXPECT_EQ(f.OutlookBar->pressedButton(), f.NavButton("VANTO"));
+    // The proposal marks the button of the family it chose.
+    ASSERT_GE(f.State().seite, 0);
+    EXPECT_EQ(f.OutlookBar->pressedButton(), f.OutlookBar->buttonByTag(0, NavTagOfFamily(f.State().seite)));
 
     Click(f.NavButton("TELK"));
     EXPECT_EQ(f.PageCont->currentIndex(), kFamilyTelk);

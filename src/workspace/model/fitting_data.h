@@ -163,7 +163,7 @@ struct TFittingState {
     bool torisch = false;       // a toric design is selected
     bool grfrei = false;        // handlers may act
     bool altewerte = false;     // stored fitting string handed over
-    bool norev = true;          // multi-curve radii are not reverse
+    bool norev = false;         // multi-curve radii are not reverse (set by the page refresh)
     bool TelkFirst = false;     // proposal starts with TELK
     int seite = kNoFamily;      // current family index
     int bildnr = 0;             // image number from the hand-over

@@ -1,5 +1,6 @@
 // TFormLT lifecycle: creation steps, show steps, activation, close, language.
 #include "workspace/ui/main_window.h"
+#include "workspace/ui/order_sheets.h"
 
 #include "localization/multix.h"
 #include "localization/texts.h"
@@ -11,6 +12,7 @@
 #include "records/order_database.h"
 #include "workspace/ui/main_window_widgets.h"
 #include "workspace/ui/nav_bar.h"
+#include "workspace/ui/refraction_dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,10 +37,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Family page of each button of the first navigation group, by tag.
-constexpr int kFamilyOfTag[8] = {kFamilyVanto, kFamilyTelk, kFamilyZu, kFamilyKeratoconus,
-                                 kFamilySollanta, kFamilyPorlen, kFamilyNoxFlat, kFamilySoft};
-
 // Runs a handler; nothing escapes to the event loop.
 template <class F>
 void Guarded(const char* handler, F&& f)
@@ -58,7 +56,20 @@ void Guarded(const char* handler, F&& f)
 
 }  // namespace
 
-TFormLT::TFormLT(const TShellOptions& options, QWidget* parent) : QWidget(parent), FOptions(options)
+void TFormLT::Handle(const char* handler, const std::function<void()>& operation)
+{
+    Guarded(handler, [&] {
+        operation();
+        ApplyView(FSession->View());
+    });
+}
+
+TFormLT::TFormLT(const TShellOptions& options, QWidget* parent)
+    : QWidget(parent),
+      FOptions(options),
+      FSession(std::make_unique<TFittingSession>(ForwardingPrompter(), FLog)),
+      FState(FSession->State()),
+      FDesign(FSession->Design())
 {
     FProgramFolder = options.programFolder.isEmpty() ? kepo::ProgramFolder() : options.programFolder;
     FWorkingFolder = options.workingFolder.isEmpty() ? QDir::currentPath() : options.workingFolder;
@@ -69,6 +80,10 @@ TFormLT::TFormLT(const TShellOptions& options, QWidget* parent) : QWidget(parent
     FMultiX = new TMultiX(this);
     FMultiX->setDeCode(false);
     BuildWindow();
+    ConnectSessionHandlers();
+    ConnectContourHandlers();
+    ConnectRefractionDialogs(*this);
+    ConnectOrderSheets(*this);
     FormCreate();
 }
 
@@ -124,6 +139,7 @@ void TFormLT::FormCreate()
     }
     // 6
     if (LoadClientData() != 0) WriteLog(kLogTitleSystem, kLogClientDataImperfect);
+    if (auto* sheets = findChild<TOrderSheets*>()) sheets->LoadClientFields();
     // 7: the navigation bar draws itself (TNavBar).
     // 8
     const QString dataDir = ProgramSubFolder(FProgramFolder, Q(FState.DatabaseName));
@@ -136,6 +152,12 @@ void TFormLT::FormCreate()
     WriteLog(kLogTitleLanguage, LanguageLogText(language));
     // 10
     ApplyLanguageTable();
+    TSessionSettings& settings = FSession->Settings();
+    settings.decimalSeparator = DecimalSeparator();
+    settings.workingDir = FWorkingFolder;
+    settings.templatePath = FTemplatePath;
+    settings.hideFirstZuKcTypes = FLanguage.hideFirstZuKcTypes;
+    TakeLocalizedCaptions();
     // 11
     FState.zufall = int(QRandomGenerator::securelySeeded().bounded(2));
     // 12
@@ -258,6 +280,7 @@ void TFormLT::FormShow()
     const HandOverOutcome outcome = ImportHandOverFile();
     if (outcome == HandOverOutcome::Unreadable) return;
     if (!ResetParameterList()) return;
+    ShowHandOver();
     // 7
     const QString rdmin3 = LabelPorlenRDiffMin->text();
     FState.rdmin3 = rdmin3.toStdString();
@@ -297,21 +320,19 @@ TNavButton* TFormLT::NavButton(const QString& germanCaption) const
 
 void TFormLT::ButtonhartClick(QObject* sender)
 {
-    Guarded("ButtonhartClick", [this, sender] {
-        FState.weich = sender == Buttonweich;
-        if (FState.weich) {
+    Handle("ButtonhartClick", [this, sender] {
+        const bool soft = sender == Buttonweich;
+        if (soft) {
             ShowPage(kFamilySoft, kFamilySoft);
-            PageContChange(sender);
         } else {
             // Open the first group and press its first button (shown pressed;
             // the locked bar takes no click).
             OutlookBar->setOpenPage(0);
             OutlookBar->setPressedButton(OutlookBar->button(0, 0));
         }
-        PageContChange(sender);
         OutlookBar->setEnabled(true);
         LockNavigation(false);
-        StartFitting();
+        FSession->ButtonhartClick(soft);
     });
 }
 
@@ -338,17 +359,17 @@ void TFormLT::OutlookBarClick(TNavButton* button)
 void TFormLT::OutlookBarPages0ButtonsClick(int tag)
 {
     if (OutlookBar->isLocked() || tag < 0 || tag > 7) return;
-    Guarded("OutlookBarClick", [this, tag] {
-        const int family = kFamilyOfTag[tag];
+    Handle("OutlookBarClick", [this, tag] {
+        const int family = FamilyOfNavTag(tag);
         OutlookBar->setPressedButton(OutlookBar->buttonByTag(0, tag));
         PageCont->setCurrentIndex(family);
         // Showing these family pages selects their top sheet.
         if (family == kFamilyVanto || family == kFamilyZu || family == kFamilyKeratoconus || family == kFamilySoft)
             TopPageControl->setCurrentIndex(family);
-        PageContChange(OutlookBar);
-        if (family == kFamilySollanta)
-            if (QWidget* spin = findChild<QWidget*>("SpinButtSollantar0")) spin->setFocus();
+        FSession->NavFamilyClick(tag);
     });
+    if (FamilyOfNavTag(tag) == kFamilySollanta)
+        if (QWidget* spin = findChild<QWidget*>("SpinButtonER0")) spin->setFocus();
 }
 
 void TFormLT::OutlookBarPages1Buttons0Click()
@@ -363,7 +384,6 @@ void TFormLT::OutlookBarPages2Buttons3Click()
 {
     if (OutlookBar->isLocked()) return;
     BottomPanel->hide();
-    // Later: fitter grid column title and refresh (order records).
     ShowPage(kPageMasterData, kTopSheetNews);
     InfoPanel->clear();
 }
@@ -377,7 +397,7 @@ void TFormLT::OutlookBarPages2Buttons4Click()
 void TFormLT::OutlookBarPages3Buttons0Click()
 {
     if (OutlookBar->isLocked()) return;
-    // Later: about box.
+    if (auto* sheets = findChild<TOrderSheets*>()) sheets->ShowAboutBox();
 }
 
 void TFormLT::OutlookBarPages4Buttons0Click()
@@ -508,12 +528,8 @@ bool TFormLT::ResetParameterList()
 
 void TFormLT::StartFitting()
 {
-    // Stored rigid values go into the records; a string that cannot be read
-    // has been reported and leaves a new fitting. The soft form is read by
-    // the soft-lens page.
-    if (FState.altewerte && !FState.weich && ReadFittingString(FState, FDesign))
-        FState.neu = false;
-    // proposal workflow: show the stored fitting's page or propose here
+    FSession->StartFitting();
+    ApplyView(FSession->View());
 }
 
 void TFormLT::ReportContourAbandoned()
@@ -530,32 +546,28 @@ void TFormLT::CloseFittingRecordStore()
 
 void TFormLT::PageContChange(QObject* sender)
 {
-    Q_UNUSED(sender);   // proposal workflow: family defaults and page refresh here
-}
-
-void TFormLT::ShowParameterListWindow()
-{
-    // contour exchange: fill the parameter list and show its window here
+    FSession->PageContChange(PageCont->currentIndex(), sender == OutlookBar);
+    ApplyView(FSession->View());
 }
 
 void TFormLT::MorvaOfferBTNClick()
 {
-    // proposal workflow: ProposeLens
+    Handle("MorvaOfferBTNClick", [this] { FSession->MorvaOfferBTNClick(); });
 }
 
 void TFormLT::FluoSimulationBTNClick()
 {
-    // contour exchange: run the contour calculation
+    Handle("FluoSimulationBTNClick", [this] { FSession->FluoSimulationBTNClick(); });
 }
 
 void TFormLT::LensCalculateBTNClick()
 {
-    // calculation dialogs: trial-lens / soft calculation
+    Handle("LensCalculateBTNClick", [this] { FSession->LensCalculateBTNClick(); });
 }
 
 void TFormLT::CalculateBTNClick()
 {
-    // calculation dialogs: final calculation
+    Handle("CalculateBTNClick", [this] { FSession->CalculateBTNClick(); });
 }
 
 }  // namespace kepo

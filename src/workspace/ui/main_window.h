@@ -8,14 +8,17 @@
 #include "platform/ini_file.h"
 #include "platform/log.h"
 #include "workspace/contour_link.h"
+#include "workspace/fitting_session.h"
 #include "workspace/handover.h"
 #include "workspace/model/fitting_data.h"
 #include "workspace/shell_logic.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +35,7 @@ class TKepoDM1;
 class TMultiX;
 class TNavBar;
 class TOrderDatabase;
+class TParameterListForm;
 class TNavButton;
 class TRadioGroup;
 class TScrollText;
@@ -58,6 +62,13 @@ public:
     // Fitting state and design record of the one fitting in progress.
     TFittingState& State() { return FState; }
     TMultiCurveDesign& Design() { return FDesign; }
+    // The workflow object the handlers call.
+    TFittingSession& Session() { return *FSession; }
+
+    // Applies what a page refresh decided to the controls.
+    void ApplyView(const TPageView& view);
+    // A control of the window by its name (cached), or null.
+    QWidget* Control(const QString& name) const;
 
     // Loads the language file for a locale code and fills the window's texts
     // ("ESN"/"ESP" Spanish, "ENG" English, "ESR" Peruvian, "PLK" Polish,
@@ -85,6 +96,11 @@ public:
     void ButtonhartClick(QObject* sender);
     void OutlookBarClick(TNavButton* button);       // dispatches to the handlers below
     void OutlookBarPages0ButtonsClick(int tag);     // family buttons, tags 0..7
+    void MorvaOfferBTNClick();
+    void FluoSimulationBTNClick();
+    void BitBtnepswertClick();                      // keratoconus "eps-Wert"
+    void LensCalculateBTNClick();
+    void CalculateBTNClick();
     void OutlookBarPages1Buttons0Click();           // "Bestellliste"
     void OutlookBarPages2Buttons3Click();           // "Stammdaten"
     void OutlookBarPages2Buttons4Click();           // "Auf Updates prüfen"
@@ -97,6 +113,7 @@ public:
     QLabel* PicturePanel = nullptr;
     QListWidget* ListBoxbest = nullptr;
     QLabel* InfoPanel = nullptr;
+    QLabel* HandOverPanel = nullptr;   // eye, commission and keratometry of the hand-over
     TNavBar* OutlookBar = nullptr;
     QStackedWidget* TopPageControl = nullptr;
     QStackedWidget* PageCont = nullptr;
@@ -210,19 +227,28 @@ private:
     void PageContChange(QObject* sender);           // family page entered
     void ShowParameterListWindow();                 // Ctrl+Alt right click on the top panel
     void ListBoxPorlenHintDblClick();               // writes the template language file
-    void MorvaOfferBTNClick();
-    void FluoSimulationBTNClick();
-    void LensCalculateBTNClick();
-    void CalculateBTNClick();
+    // Runs a session operation as an event handler and shows its result.
+    void Handle(const char* handler, const std::function<void()>& operation);
+    void ConnectSessionHandlers();
+    // Contour run, fitting data list, parameter list (main_window_contour.cpp).
+    void ConnectContourHandlers();
+    void RunContourAction(bool fromEpsButton);
+    void FillFittingDataList();
+    void TakeLocalizedCaptions();
+    void ShowHandOver();
+    void ShowSoftProfilePicture(const QString& fileName);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    TFittingState FState;
-    TMultiCurveDesign FDesign;
     TShellOptions FOptions;
     TLanguageSetup FLanguage;
     LogFile FLog;
+    std::unique_ptr<TFittingSession> FSession;
+    TFittingState& FState;        // the session's
+    TMultiCurveDesign& FDesign;   // the session's
+    mutable QHash<QString, QPointer<QWidget>> FControlCache;
     ContourLink FContour;   // parameter table of the contour exchange
+    TParameterListForm* FParameterList = nullptr;   // the parameter-list window
     bool FLogOpen = false;
     IniFile FIni;
     TMultiX* FMultiX = nullptr;

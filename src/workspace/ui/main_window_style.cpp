@@ -49,6 +49,12 @@ QPushButton[kepoLarge="true"] { font-size: 12pt; font-weight: bold; }
 QLabel[kepoTitle="true"] { color: #1c3f73; font-size: 13pt; font-weight: bold; }
 QLabel[kepoInfo="true"] { color: #1c3f73; font-size: 15pt; font-weight: bold; }
 QLabel[kepoWarning="true"] { color: #c00000; font-weight: bold; }
+QLabel[kepoColor="warning"] { color: #c00000; font-weight: bold; }
+QLabel[kepoColor="flat"] { color: #0033cc; font-weight: bold; }
+QLabel[kepoColor="steep"] { color: #cc0000; font-weight: bold; }
+QLineEdit[kepoColor="grey"] { background: #e6e9ee; color: #5b6472; }
+QLabel[kepoHandOver="true"] { color: #10243f; font-size: 9pt; }
+QPushButton[kepoAdjust="true"] { color: #8a3b00; font-weight: bold; text-align: left; }
 QLabel[kepoPicture="true"] { border: 1px solid #b9c6d8; background: #ffffff; }
 QLabel[kepoWallpaper="true"] {
     color: #ffffff; font-size: 26pt; font-weight: bold; border-radius: 6px;

@@ -1,6 +1,7 @@
 #include "workspace/ui/main_window_widgets.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QPainter>
 #include <QRadioButton>
@@ -31,10 +32,19 @@ void TRadioGroup::rebuild(const QStringList& items)
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i], this);
         m_group->addButton(b, i);
+        b->installEventFilter(this);
         m_buttons.append(b);
         // Column-major, as radio groups fill their columns.
         m_grid->addWidget(b, rows > 0 ? i % rows : 0, rows > 0 ? i / rows : 0);
     }
+}
+
+bool TRadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press on an item is a user's mouse inside the group, also where no
+    // enter event came first (a click without a move, a touch).
+    if (event->type() == QEvent::MouseButtonPress) emit mouseEntered();
+    return QGroupBox::eventFilter(watched, event);
 }
 
 int TRadioGroup::itemIndex() const

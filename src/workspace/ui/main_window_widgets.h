@@ -42,6 +42,7 @@ signals:
 
 protected:
     void enterEvent(QEnterEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild(const QStringList& items);
