@@ -10,6 +10,7 @@ packages=(
   mdbtools libmdb3 mdbtools-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  poppler-utils   # the printed-form tests read the PDF text (pdftotext)
   clang libclang-rt-dev   # the optional fuzzing build (tests/fuzz)
 )
 

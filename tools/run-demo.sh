@@ -29,7 +29,7 @@ fi
 for f in SYSDATOK.DEF sprachen; do
   if [ -f "$SRC/resources/$f" ]; then cp -f "$SRC/resources/$f" "$DEMO/"; fi
 done
-for f in "$SRC"/resources/lang/*.MLD "$SRC"/resources/demo/*.MLD; do
+for f in "$SRC"/resources/lang/*.MLD "$SRC"/resources/demo/*.MLD "$SRC"/resources/reports/*.rav; do
   if [ -f "$f" ]; then cp -f "$f" "$DEMO/DATA/"; fi
 done
 # A fresh hand-over for every run (the host writes it before each start).

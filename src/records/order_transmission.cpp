@@ -15,54 +15,43 @@ void NotAvailable(const QString& what)
                                   QStringLiteral("_t_inf_NotAvailable")));
 }
 
+// The printed form's run with the sheet's context; the sheet lists what the
+// run listed last.
+TTransmissionOutcome RunPrintedForm(TTransmissionContext& context, bool faxOrder)
+{
+    if (!context.database || !context.reportRunner) {
+        NotAvailable(faxOrder ? QStringLiteral("Fax order") : QStringLiteral("Done-orders report"));
+        return TTransmissionOutcome::Unchanged;
+    }
+    TOrderPrint print(*context.database, *context.reportRunner, context.dataDir, context.reportLanguage);
+    const TOrderSheetView view = faxOrder ? print.PrintOrderBtnClick() : print.OrderReportBtnClick();
+    if (context.OrderIDList) context.OrderIDList->clear();
+    return view.listed == QStringLiteral("true") ? TTransmissionOutcome::ShowDone : TTransmissionOutcome::ShowOpen;
+}
+
 }  // namespace
 
 TTransmissionOutcome PrintFaxOrder(TTransmissionContext& context)
 {
-    (void)context;
-    NotAvailable(QStringLiteral("Fax order"));
-    return TTransmissionOutcome::Unchanged;
+    return RunPrintedForm(context, true);
 }
 
 TTransmissionOutcome PrintDoneOrdersReport(TTransmissionContext& context)
 {
-    (void)context;
-    NotAvailable(QStringLiteral("Done-orders report"));
-    return TTransmissionOutcome::Unchanged;
+    return RunPrintedForm(context, false);
 }
 
 std::array<QString, 6> DetailFormTexts(TOrderDatabase& database, const QString& reportLanguage,
                                        const QStringList& lines)
 {
-    QString cltype, clgeom, variant;
-    for (const QString& l : lines) {
-        if (l.startsWith(u"CLTYPE=")) cltype = l.mid(7);
-        else if (l.startsWith(u"CLGEOM=")) clgeom = l.mid(7);
-        else if (l.startsWith(u"DELIVERYTYPE=")) variant = l.mid(13);
-    }
+    // The printed form's template chain and placeholder expansion.
     TPrintTexts texts;
-    using L = TOrderDatabase::TemplateLookup;
-    const QString def = QStringLiteral("DEF*");
-    database.LoadPrintTemplate(reportLanguage, L::TypeSubtypeVariant, def, def, def, texts);
-    database.LoadPrintTemplate(reportLanguage, L::TypeVariant, cltype, QString(), variant, texts);
-    database.LoadPrintTemplate(reportLanguage, L::Subtype, QString(), clgeom, QString(), texts);
-    database.LoadPrintTemplate(reportLanguage, L::TypeSubtypeVariant, cltype, clgeom, variant, texts);
-    // Placeholders: a column name in square brackets, replaced by the row's value.
+    LoadPrintTemplateChain(database, reportLanguage, WorkListValue(lines, QStringLiteral("CLTYPE")),
+                           WorkListValue(lines, QStringLiteral("CLGEOM")),
+                           WorkListValue(lines, QStringLiteral("DELIVERYTYPE")), texts);
     std::array<QString, 6> out;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        QString t = texts.texts[i];
-        for (qsizetype open = t.indexOf(u'['); open >= 0; open = t.indexOf(u'[', open)) {
-            const qsizetype close = t.indexOf(u']', open);
-            if (close < 0) break;
-            const QString name = t.mid(open + 1, close - open - 1).trimmed().toUpper() + u'=';
-            QString value;
-            for (const QString& l : lines)
-                if (l.startsWith(name)) value = l.mid(name.size());
-            t.replace(open, close - open + 1, value);
-            open += value.size();
-        }
-        out[i] = t;
-    }
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = ExpandPrintTemplate(texts.texts[i], lines);
     return out;
 }
 

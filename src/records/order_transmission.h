@@ -1,9 +1,11 @@
 // The printed transmissions of the order sheet, one named function each (the
-// fax order and the done-orders report); until the printed form is built they
-// tell the fitter that the transmission is not available and change nothing.
+// fax order and the done-orders report). They run through the context's
+// report runner (print_form.h); without one they tell the fitter that the
+// transmission is not available and change nothing.
 #pragma once
 
 #include "records/order_view_logic.h"
+#include "records/print_form.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,7 @@ struct TTransmissionContext {
     QString dataDir;
     QString reportLanguage;   // CCTransformer of the workstation language
     QStringList* OrderIDList = nullptr;
+    TReportRunner* reportRunner = nullptr;   // the print preview of the printed form
 };
 
 // How the order sheet lists its rows after a transmission.

@@ -12,6 +12,7 @@
 #include "records/kepo_dm.h"
 #include "records/order_database.h"
 #include "records/ui/aux_dialogs.h"
+#include "records/ui/order_preview.h"
 #include "records/ui/order_view_form.h"
 #include "refraction/ui/refraction_form.h"
 #include "workspace/ui/main_window.h"
@@ -545,6 +546,8 @@ TTransmissionContext TOrderSheets::Transmission()
     c.dataDir = QString::fromStdString(m_window.State().DataDir);
     c.reportLanguage = CCTransformer(QString::fromStdString(m_window.State().CurrentLanguage));
     c.OrderIDList = &OrderIDList;
+    if (!m_reportRunner) m_reportRunner = std::make_unique<TPreviewReportRunner>(&m_window);
+    c.reportRunner = m_reportRunner.get();
     return c;
 }
 

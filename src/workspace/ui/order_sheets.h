@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class QComboBox;
 class QDialog;
 class QLineEdit;
@@ -136,6 +138,7 @@ private:
     TOrderDatabase& m_db;
     TOrderViewForm* OrderViewForm = nullptr;
     int m_lastPage = -1;
+    std::unique_ptr<TReportRunner> m_reportRunner;   // print preview of the printed form
 };
 
 // Creates the sheets' contents, the dialogs and the order view hook.
