@@ -177,19 +177,19 @@ std::vector<TFitAction> FitActions()
     return all;
 }
 
-bool RunFitAction(const std::vector<TFitAction>& actions, TActionContext& context, const QString& spec,
+bool RunFitAction(const std::vector<TFitAction>& actions, TActionContext& context, const QString& actionText,
                   QString& error)
 {
-    const qsizetype eq = spec.indexOf(u'=');
+    const qsizetype eq = actionText.indexOf(u'=');
     if (eq <= 0) {
-        error = QStringLiteral("--do %1: expected NAME=VALUE").arg(spec);
+        error = QStringLiteral("--do %1: expected NAME=VALUE").arg(actionText);
         return false;
     }
-    const QString name = spec.left(eq).trimmed();
+    const QString name = actionText.left(eq).trimmed();
     for (const TFitAction& a : actions)
         if (a.name.compare(name, Qt::CaseInsensitive) == 0)
-            return a.run(context, spec.mid(eq + 1).trimmed(), error);
-    error = QStringLiteral("--do %1: unknown action \"%2\"").arg(spec, name);
+            return a.run(context, actionText.mid(eq + 1).trimmed(), error);
+    error = QStringLiteral("--do %1: unknown action \"%2\"").arg(actionText, name);
     return false;
 }
 

@@ -45,7 +45,7 @@ std::vector<TFitAction> FitActions();
 
 // Splits "name=value" and runs the action of that name; false with a reason
 // for an unknown name, a missing "=" or a failed action.
-bool RunFitAction(const std::vector<TFitAction>& actions, TActionContext& context, const QString& spec,
+bool RunFitAction(const std::vector<TFitAction>& actions, TActionContext& context, const QString& actionText,
                   QString& error);
 
 // Whole number in [low, high] from text, or false.

@@ -340,8 +340,8 @@ int FitRun::run()
 
     const std::vector<TFitAction> actions = FitActions();
     TActionContext context{session, m_link, m_outDir, m_programDir};
-    for (const QString& spec : m_o.actions)
-        if (!RunFitAction(actions, context, spec, error))
+    for (const QString& actionText : m_o.actions)
+        if (!RunFitAction(actions, context, actionText, error))
             return fail(kExitBadInput, error);
 
     // What "<< FLUO >>" writes, with or without the calculator.
