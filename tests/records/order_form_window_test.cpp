@@ -9,6 +9,7 @@
 #include "workspace/ui/main_window.h"
 #include "workspace/ui/order_sheets.h"
 #include "records_test_support.h"
+#include "../window_test_app.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,20 +28,11 @@
 namespace kepo {
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "kepo_order_form_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class OrderFormWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        test::TestApplication();
         ASSERT_TRUE(dir.isValid());
         SetPrompter(&prompter);
         SetCurrentLanguageFile(nullptr);

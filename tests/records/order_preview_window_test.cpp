@@ -6,6 +6,7 @@
 #include "localization/texts.h"
 #include "platform/locale_info.h"
 #include "records_test_support.h"
+#include "../window_test_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,20 +23,11 @@
 namespace kepo {
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "kepo_order_preview_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class OrderPreviewWindow : public ::testing::Test, public test::RecordsFixture {
 protected:
     void SetUp() override
     {
-        App();
+        test::TestApplication();
         SetCurrentLanguageFile(nullptr);
         dataDir = path("DATA");
         QDir().mkpath(dataDir);

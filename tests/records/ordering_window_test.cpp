@@ -14,6 +14,7 @@
 #include "workspace/ui/nav_bar.h"
 #include "workspace/ui/order_sheets.h"
 #include "records_test_support.h"
+#include "../window_test_app.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,15 +46,6 @@ namespace {
 
 using Engine = TOrderDatabaseSettings::Engine;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "kepo_ordering_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 const QString kCommission = QString::fromUtf8("O'Brien Müller");
 const QString kFitter = QString::fromUtf8("Jörg D'Arc");
 
@@ -61,7 +53,7 @@ class OrderingWindow : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
     {
-        App();
+        test::TestApplication();
         ASSERT_TRUE(dir.isValid());
         SetPrompter(&prompter);
         SetCurrentLanguageFile(nullptr);

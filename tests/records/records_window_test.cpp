@@ -10,6 +10,7 @@
 #include "workspace/ui/main_window.h"
 #include "workspace/ui/nav_bar.h"
 #include "records_test_support.h"
+#include "../window_test_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,20 +28,11 @@
 namespace kepo {
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "kepo_records_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class RecordsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        test::TestApplication();
         ASSERT_TRUE(dir.isValid());
         SetPrompter(&prompter);
         SetCurrentLanguageFile(nullptr);

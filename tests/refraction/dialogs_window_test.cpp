@@ -7,6 +7,7 @@
 #include "refraction/ui/bref_form.h"
 #include "refraction/ui/bref_wlsph_form.h"
 #include "refraction/ui/overrefraction_forms.h"
+#include "../window_test_app.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,15 +25,6 @@
 
 namespace kepo {
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "refraction_dialogs_window_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 const QString kIni = QStringLiteral(KEPO_TEST_SOURCE_DIR "/resources/KEPO.INI");
 
@@ -55,7 +47,7 @@ QStringList RigidLens(const QStringList& changes = {})
 class RefractionWindow : public ::testing::Test {
 protected:
     // The derived fixtures own their dialogs: the application comes first.
-    RefractionWindow() { App(); }
+    RefractionWindow() { test::TestApplication(); }
     void SetUp() override
     {
         SetPrompter(&prompter);

@@ -7,6 +7,7 @@
 #include "refraction/ui/bref_wlsph_form.h"
 #include "refraction/ui/overrefraction_forms.h"
 #include "workspace/ui/main_window.h"
+#include "../window_test_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,20 +29,11 @@
 namespace kepo {
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "refraction_main_window_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class CalculationButtons : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        test::TestApplication();
         ASSERT_TRUE(dir.isValid());
         SetPrompter(&prompter);
         SetCurrentLanguageFile(nullptr);

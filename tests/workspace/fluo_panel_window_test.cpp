@@ -8,6 +8,7 @@
 #include "workspace/ui/fluo_panel.h"
 #include "workspace/ui/main_window.h"
 #include "workspace/ui/nav_bar.h"
+#include "../window_test_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,20 +27,11 @@
 namespace kepo {
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "kepo_fluo_panel_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);   // lives until exit
-    return *app;
-}
-
 class FluoPanelWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        test::TestApplication();
         ASSERT_TRUE(dir.isValid());
         SetPrompter(&prompter);
         SetCurrentLanguageFile(nullptr);

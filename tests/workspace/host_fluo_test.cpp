@@ -9,6 +9,7 @@
 #include "workspace/fitting_session.h"
 #include "workspace/ui/main_window.h"
 #include "workspace/ui/nav_bar.h"
+#include "../window_test_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,15 +30,6 @@
 
 namespace kepo {
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "kepo_host_fluo_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // The values LINSKONT.KON holds for the lens in ANPASS.DAT: one profile of
 // samples 0, 0.1 .. dg/2 for a rotationally symmetric lens, 25 of them for a
@@ -73,7 +65,7 @@ class WindowWithCalculator : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        test::TestApplication();
         SetPrompter(&prompter);
         SetCurrentLanguageFile(nullptr);
         SetLanguageOverride("DEU");

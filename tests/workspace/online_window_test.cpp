@@ -10,6 +10,7 @@
 #include "workspace/ui/main_window_widgets.h"
 #include "workspace/ui/nav_bar.h"
 #include "workspace/ui/order_sheets.h"
+#include "../window_test_app.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,20 +30,11 @@
 namespace kepo {
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "kepo_online_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);   // lives until exit
-    return *app;
-}
-
 class OnlineWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        test::TestApplication();
         ASSERT_TRUE(server.listen());
         SetPrompter(&prompter);
         SetCurrentLanguageFile(nullptr);

@@ -8,6 +8,7 @@
 #include "workspace/ui/main_window_widgets.h"
 #include "workspace/model/fitting_data.h"
 #include "workspace/ui/nav_bar.h"
+#include "../window_test_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,20 +29,11 @@
 namespace kepo {
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "kepo_session_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class SessionWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        test::TestApplication();
         ASSERT_TRUE(dir.isValid());
         SetPrompter(&prompter);
         SetCurrentLanguageFile(nullptr);
